@@ -1,0 +1,4 @@
+#include "QV_Components.h"
+
+#include "params/QV_NumberText.cpp"
+#include "params/QV_ParamTypes.cpp"

@@ -1,0 +1,35 @@
+/*
+  ==============================================================================
+
+   Quorvane's reusable plug-in components: parameter types, ranges, DSP helpers,
+   looks and panels shared by the company's plug-ins.
+
+  ==============================================================================
+
+  BEGIN_JUCE_MODULE_DECLARATION
+
+   ID:                 QV_Components
+   vendor:             Quorvane
+   version:            1.0.0
+   name:               Quorvane components
+   description:        Parameter types, ranges, DSP helpers, looks and panels
+   license:            GPL-3.0-or-later
+   minimumCppStandard: 17
+
+   dependencies:       juce_audio_processors, juce_dsp, juce_gui_basics
+
+  END_JUCE_MODULE_DECLARATION
+
+  ==============================================================================
+*/
+
+#pragma once
+#define QV_COMPONENTS_H_INCLUDED
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "params/QV_NumberText.h"
+#include "params/QV_LogNormRange.h"
+#include "params/QV_ParamTypes.h"

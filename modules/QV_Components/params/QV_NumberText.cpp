@@ -1,0 +1,29 @@
+#include <charconv>
+
+namespace QV::NumberText
+{
+float roundHalfAwayFromZero (float value) noexcept
+{
+    return std::round (value);
+}
+
+juce::String formatGeneral (double value)
+{
+    // std::to_chars is locale independent and its "general" format with a precision is printf's %g.
+    char buffer[64] = {};
+    const auto result = std::to_chars (std::begin (buffer), std::end (buffer) - 1, value,
+                                       std::chars_format::general, 6);
+    if (result.ec != std::errc())
+        return "0";
+
+    *result.ptr = '\0';
+    return juce::String (buffer);
+}
+
+double readLeadingNumber (const juce::String& text) noexcept
+{
+    auto pointer = text.getCharPointer();
+    const auto value = juce::CharacterFunctions::readDoubleValue (pointer);
+    return std::isfinite (value) ? value : 0.0;
+}
+}
