@@ -2,3 +2,4 @@
 
 #include "params/QV_NumberText.cpp"
 #include "params/QV_ParamTypes.cpp"
+#include "themes/QV_ThemeManager.cpp"

@@ -33,3 +33,5 @@
 #include "params/QV_NumberText.h"
 #include "params/QV_LogNormRange.h"
 #include "params/QV_ParamTypes.h"
+#include "themes/QV_ThemeManager.h"
+#include "state/QV_LockedValue.h"
