@@ -106,6 +106,22 @@ juce::String convertThreeBandId (const juce::String& id)
     return id;
 }
 
+// Our states nest two levels (the root and its parameters). JUCE parses and copies XML recursively, so
+// a crafted state nested many thousands of levels deep would overflow the host thread's stack.
+constexpr int maxStateNesting = 64;
+
+bool nestsTooDeeply (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return false;
+
+    // The text's length as JUCE's binary XML block records it (after a 4-byte tag).
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    return length > 0 && QV::xmlNestsDeeperThan (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
+}
+
 /** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"
     parse as numbers). */
 std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute)
@@ -157,7 +173,7 @@ void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || nestsTooDeeply (data, sizeInBytes))
         return;
 
     const auto element = getXmlFromBinary (data, sizeInBytes);

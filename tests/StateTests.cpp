@@ -4,6 +4,7 @@
 
 #include <map>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -340,6 +341,71 @@ TEST (HostState, UnknownChildrenAreKeptAndWrittenAgain)
     // And every parameter has its child.
     for (auto* p : parametersOf (processor))
         EXPECT_NE (xml->getChildByAttribute ("id", p->paramID), nullptr) << p->paramID;
+}
+
+TEST (HostState, DeeplyNestedStatesAreRefusedBeforeParsing)
+{
+    auto nested = [] (int depth)
+    {
+        juce::String open, close;
+
+        for (int i = 0; i < depth; ++i)
+        {
+            open << "<a>";
+            close << "</a>";
+        }
+
+        return "<Params>" + param ("mixBand1", "0.5") + open + close + "</Params>";
+    };
+
+    {
+        // Deep enough to overflow an 8 MB stack in the parser if it got that far.
+        ZontrelAudioProcessor processor;
+        setNonDefaults (processor);
+        const auto before = snapshot (processor);
+        restore (processor, wrapText (nested (200000)));
+        EXPECT_EQ (snapshot (processor), before);
+    }
+
+    {
+        // Unknown children a few levels deep are still ordinary data.
+        ZontrelAudioProcessor processor;
+        restore (processor, wrapText (nested (20)));
+        EXPECT_NEAR (valueOf (processor, "mixBand1"), 0.5f, 1e-6f);
+    }
+}
+
+TEST (HostState, XmlNestingDepthFollowsTheParser)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "", 0 },
+        { "<a/>", 0 },
+        { "<a></a>", 1 },
+        { "<a><b/><c></c></a>", 2 },
+        { "<?xml version=\"1.0\"?><a><b><c/></b></a>", 2 },
+        { "<a x=\"/>\" y='>'><b></b></a>", 2 },        // quoted '>' and "/>" do not end the tag
+        { "<a><!-- <b><c><d> --></a>", 1 },              // comments hold no elements
+        { "<a><![CDATA[<b><c><d>]]></a>", 1 },
+        { "<!DOCTYPE a [<!ELEMENT a ANY>]><a></a>", 1 },
+        { "<a><b><c>", 3 },                              // unclosed tags still count
+        { "<a><b x=\"unterminated", 2 },
+        { "<a></a><b><c></c></b>", 2 },
+    };
+
+    for (const auto& [text, depth] : cases)
+    {
+        const auto length = std::strlen (text);
+        EXPECT_FALSE (QV::xmlNestsDeeperThan (text, length, depth)) << text;
+
+        if (depth > 0)
+        {
+            EXPECT_TRUE (QV::xmlNestsDeeperThan (text, length, depth - 1)) << text;
+        }
+    }
+
+    // The text ends at a null character, as JUCE reads it.
+    const char withNul[] = "<a>\0<b><c><d>";
+    EXPECT_FALSE (QV::xmlNestsDeeperThan (withNul, sizeof (withNul) - 1, 1));
 }
 
 //==============================================================================
