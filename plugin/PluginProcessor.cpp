@@ -106,20 +106,22 @@ juce::String convertThreeBandId (const juce::String& id)
     return id;
 }
 
-// Our states nest two levels (the root and its parameters). JUCE parses and copies XML recursively, so
-// a crafted state nested many thousands of levels deep would overflow the host thread's stack.
+// Our states nest two levels (the root and its parameters); see QV::isXmlSafeToParse for why deeper
+// ones are refused.
 constexpr int maxStateNesting = 64;
 
-bool nestsTooDeeply (const void* data, int sizeInBytes)
+/** False for a JUCE XML block whose text JUCE's parser cannot take safely. Other data passes: the
+    parser refuses it anyway. */
+bool isSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
-        return false;
+        return true;
 
     // The text's length as JUCE's binary XML block records it (after a 4-byte tag).
     const auto* bytes = static_cast<const char*> (data);
     const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
 
-    return length > 0 && QV::xmlNestsDeeperThan (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
+    return length <= 0 || QV::isXmlSafeToParse (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
 }
 
 /** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"
@@ -173,7 +175,7 @@ void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || nestsTooDeeply (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0 || ! isSafeToParse (data, sizeInBytes))
         return;
 
     const auto element = getXmlFromBinary (data, sizeInBytes);

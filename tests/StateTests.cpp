@@ -152,6 +152,18 @@ TEST (HostState, RoundTripRestoresEveryFieldExactly)
     EXPECT_EQ (xml->getStringAttribute ("hardClipOut"), "0");
 }
 
+TEST (HostState, StateSavedByThisVersionStillRestores)
+{
+    // Written once by getStateInformation after setNonDefaults; a change of the saved format or of a
+    // parameter's ID or range shows here.
+    ZontrelAudioProcessor expected;
+    setNonDefaults (expected);
+
+    ZontrelAudioProcessor restored;
+    restore (restored, loadFixture ("saved-current.bin"));
+    EXPECT_EQ (snapshot (restored), snapshot (expected));
+}
+
 TEST (HostState, RestoringTheSameStateTwiceChangesNothingMore)
 {
     for (auto* fixture : { "v1-one-band.bin", "v1-three-band.bin" })
@@ -375,7 +387,17 @@ TEST (HostState, DeeplyNestedStatesAreRefusedBeforeParsing)
     }
 }
 
-TEST (HostState, XmlNestingDepthFollowsTheParser)
+TEST (HostState, ProcessingInstructionInsideTheStateIsRefused)
+{
+    // JUCE 7's parser never returns from this one.
+    ZontrelAudioProcessor processor;
+    setNonDefaults (processor);
+    const auto before = snapshot (processor);
+    restore (processor, wrapText ("<Params>" + param ("mixBand1", "0.5") + "<?pi?>x</Params>"));
+    EXPECT_EQ (snapshot (processor), before);
+}
+
+TEST (XmlScreen, NestingDepthFollowsTheParser)
 {
     const std::pair<const char*, int> cases[] = {
         { "", 0 },
@@ -395,17 +417,32 @@ TEST (HostState, XmlNestingDepthFollowsTheParser)
     for (const auto& [text, depth] : cases)
     {
         const auto length = std::strlen (text);
-        EXPECT_FALSE (QV::xmlNestsDeeperThan (text, length, depth)) << text;
+        EXPECT_TRUE (QV::isXmlSafeToParse (text, length, depth)) << text;
 
         if (depth > 0)
         {
-            EXPECT_TRUE (QV::xmlNestsDeeperThan (text, length, depth - 1)) << text;
+            EXPECT_FALSE (QV::isXmlSafeToParse (text, length, depth - 1)) << text;
         }
     }
 
     // The text ends at a null character, as JUCE reads it.
     const char withNul[] = "<a>\0<b><c><d>";
-    EXPECT_FALSE (QV::xmlNestsDeeperThan (withNul, sizeof (withNul) - 1, 1));
+    EXPECT_TRUE (QV::isXmlSafeToParse (withNul, sizeof (withNul) - 1, 1));
+}
+
+TEST (XmlScreen, ProcessingInstructionsOnlyOutsideTheRoot)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "<?xml version=\"1.0\"?><a/>", true },
+        { "<?xml version=\"1.0\"?> <?other?> <a></a> <?after?>", true },
+        { "<a><?pi?>x</a>", false },
+        { "<a><b><?pi?></b></a>", false },
+        { "<a><!-- <?pi?> --><![CDATA[<?pi?>]]></a>", true },
+        { "<a x=\"<?pi?>\"></a>", true },
+    };
+
+    for (const auto& [text, safe] : cases)
+        EXPECT_EQ (QV::isXmlSafeToParse (text, std::strlen (text), 64), safe) << text;
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 namespace QV
 {
-bool xmlNestsDeeperThan (const char* utf8, size_t numBytes, int maxDepth) noexcept
+bool isXmlSafeToParse (const char* utf8, size_t numBytes, int maxDepth) noexcept
 {
     const auto* p = utf8;
     const auto* end = utf8 + numBytes;
@@ -51,6 +51,9 @@ bool xmlNestsDeeperThan (const char* utf8, size_t numBytes, int maxDepth) noexce
         }
         else if (startsWith ("<?"))
         {
+            if (depth > 0)
+                return false;
+
             p += 2;
             skipPast ("?>");
         }
@@ -99,12 +102,12 @@ bool xmlNestsDeeperThan (const char* utf8, size_t numBytes, int maxDepth) noexce
             }
 
             if (! empty && ++depth > maxDepth)
-                return true;
+                return false;
 
             ++p;
         }
     }
 
-    return false;
+    return true;
 }
 } // namespace QV
