@@ -110,18 +110,30 @@ juce::String convertThreeBandId (const juce::String& id)
 // ones are refused.
 constexpr int maxStateNesting = 64;
 
-/** False for a JUCE XML block whose text JUCE's parser cannot take safely. Other data passes: the
-    parser refuses it anyway. */
-bool isSafeToParse (const void* data, int sizeInBytes)
+/** The XML of a state block, or nothing when it is not JUCE's binary XML block, does not parse, or is
+    text that JUCE's parser cannot take safely. */
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= 8)
-        return true;
+    // What juce::AudioProcessor::getXmlFromBinary does, with a screen between reading and parsing: a
+    // 4-byte tag, the text's length, then the text.
+    constexpr juce::uint32 binaryXmlTag = 0x21324356;
 
-    // The text's length as JUCE's binary XML block records it (after a 4-byte tag).
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlTag)
+        return {};
+
     const auto* bytes = static_cast<const char*> (data);
     const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
 
-    return length <= 0 || QV::isXmlSafeToParse (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
+    if (length <= 0)
+        return {};
+
+    // Damaged UTF-8 is repaired rather than refused, so one bad byte does not cost the whole state.
+    const auto xmlText = QV::decodeUtf8Leniently (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
+
+    if (! QV::isXmlSafeToParse (xmlText, maxStateNesting))
+        return {};
+
+    return juce::parseXML (xmlText);
 }
 
 /** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"
@@ -175,10 +187,7 @@ void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || ! isSafeToParse (data, sizeInBytes))
-        return;
-
-    const auto element = getXmlFromBinary (data, sizeInBytes);
+    const auto element = parseStateBlock (data, sizeInBytes);
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;

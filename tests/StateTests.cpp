@@ -397,7 +397,54 @@ TEST (HostState, ProcessingInstructionInsideTheStateIsRefused)
     EXPECT_EQ (snapshot (processor), before);
 }
 
-TEST (XmlScreen, NestingDepthFollowsTheParser)
+TEST (HostState, DamagedUtf8IsRepairedNotFollowedPastTheText)
+{
+    {
+        // Found by fuzzing: a broken UTF-8 sequence just before a null character, and a state text that
+        // goes on after it. JUCE's parser, walking the raw text, stepped over the null and never returned.
+        ZontrelAudioProcessor processor;
+        restore (processor, loadFixture ("damaged-utf8-hang.bin"));
+    }
+
+    // A damaged byte in a preset name costs that character, not the state.
+    juce::MemoryBlock block;
+    const char text[] = "<Params presetName=\"Bad \xff\xfe name\"><PARAM id=\"mixBand1\" value=\"0.5\"/></Params>";
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) 0x21324356);
+        out.writeInt ((int) sizeof (text) - 1);
+        out.write (text, sizeof (text));
+    }
+
+    ZontrelAudioProcessor processor;
+    restore (processor, block);
+    EXPECT_NEAR (valueOf (processor, "mixBand1"), 0.5f, 1e-6f);
+    EXPECT_EQ (processor.presetName.get(), juce::String::fromUTF8 ("Bad \xef\xbf\xbd\xef\xbf\xbd name"));
+}
+
+TEST (UntrustedText, DamagedUtf8BecomesReplacementCharacters)
+{
+    const juce::String r = juce::String::fromUTF8 ("\xef\xbf\xbd");
+
+    const std::pair<std::string, juce::String> cases[] = {
+        { "plain", "plain" },
+        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8", juce::String::fromUTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8") },
+        { "a\xff" "b", "a" + r + "b" },
+        { "a\xc3", "a" + r },                         // cut short at the end
+        { "a\xe2\x82" "b", "a" + r + r + "b" },      // cut short before another character
+        { "\xc0\xaf", r + r },                       // overlong '/'
+        { "\xed\xa0\x80", r + r + r },               // a surrogate
+        { "\xf4\x90\x80\x80", r + r + r + r },       // above U+10FFFF
+        { "\x80x", r + "x" },                         // a stray continuation byte
+        { std::string ("ab\0cd", 5), "ab" },          // ends at a null character
+        { std::string ("\xf0\0\0\0<x>", 8), r },   // a lead byte may not swallow the null
+    };
+
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ (QV::decodeUtf8Leniently (bytes.data(), bytes.size()), expected) << ::testing::PrintToString (bytes);
+}
+
+TEST (UntrustedText, NestingDepthFollowsTheParser)
 {
     const std::pair<const char*, int> cases[] = {
         { "", 0 },
@@ -416,21 +463,16 @@ TEST (XmlScreen, NestingDepthFollowsTheParser)
 
     for (const auto& [text, depth] : cases)
     {
-        const auto length = std::strlen (text);
-        EXPECT_TRUE (QV::isXmlSafeToParse (text, length, depth)) << text;
+        EXPECT_TRUE (QV::isXmlSafeToParse (text, depth)) << text;
 
         if (depth > 0)
         {
-            EXPECT_FALSE (QV::isXmlSafeToParse (text, length, depth - 1)) << text;
+            EXPECT_FALSE (QV::isXmlSafeToParse (text, depth - 1)) << text;
         }
     }
-
-    // The text ends at a null character, as JUCE reads it.
-    const char withNul[] = "<a>\0<b><c><d>";
-    EXPECT_TRUE (QV::isXmlSafeToParse (withNul, sizeof (withNul) - 1, 1));
 }
 
-TEST (XmlScreen, ProcessingInstructionsOnlyOutsideTheRoot)
+TEST (UntrustedText, ProcessingInstructionsOnlyOutsideTheRoot)
 {
     const std::pair<const char*, bool> cases[] = {
         { "<?xml version=\"1.0\"?><a/>", true },
@@ -442,7 +484,7 @@ TEST (XmlScreen, ProcessingInstructionsOnlyOutsideTheRoot)
     };
 
     for (const auto& [text, safe] : cases)
-        EXPECT_EQ (QV::isXmlSafeToParse (text, std::strlen (text), 64), safe) << text;
+        EXPECT_EQ (QV::isXmlSafeToParse (text, 64), safe) << text;
 }
 
 //==============================================================================

@@ -35,4 +35,4 @@
 #include "params/QV_ParamTypes.h"
 #include "themes/QV_ThemeManager.h"
 #include "state/QV_LockedValue.h"
-#include "state/QV_XmlScreen.h"
+#include "state/QV_UntrustedText.h"

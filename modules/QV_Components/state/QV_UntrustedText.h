@@ -2,6 +2,15 @@
 
 namespace QV
 {
+/** Decodes UTF-8 bytes that may be damaged, up to numBytes or the first null character, replacing every
+    byte that does not start a well-formed sequence with U+FFFD.
+
+    JUCE's own decoding trusts its input: its character pointer steps over the bytes a lead byte
+    announces without looking at them, a null terminator included, so code that walks a string made
+    from broken UTF-8 can run past the end of it. A string from this function is safe to walk.
+*/
+juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes);
+
 /** Screens untrusted XML text for what JUCE's XmlDocument cannot parse safely. Call it before parsing
     text that comes from outside, such as a state a host hands back.
 
@@ -14,7 +23,7 @@ namespace QV
 
     The scan follows the parser's rules closely enough to never count fewer levels than it would build:
     comments, CDATA sections and declarations are skipped, quoted attribute values may hold '>' and '/',
-    and "/>" closes an empty element. Text ends at numBytes or at a null character.
+    and "/>" closes an empty element.
 */
-bool isXmlSafeToParse (const char* utf8, size_t numBytes, int maxDepth) noexcept;
+bool isXmlSafeToParse (const juce::String& text, int maxDepth) noexcept;
 } // namespace QV
