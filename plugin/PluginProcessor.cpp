@@ -106,8 +106,8 @@ juce::String convertThreeBandId (const juce::String& id)
     return id;
 }
 
-// Our states nest two levels (the root and its parameters); see QV::isXmlSafeToParse for why deeper
-// ones are refused.
+// Our states nest two levels (the root and its parameters); see QV::isPlainXml for why deeper ones
+// are refused.
 constexpr int maxStateNesting = 64;
 
 /** The XML of a state block, or nothing when it is not JUCE's binary XML block, does not parse, or is
@@ -130,7 +130,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     // Damaged UTF-8 is repaired rather than refused, so one bad byte does not cost the whole state.
     const auto xmlText = QV::decodeUtf8Leniently (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
 
-    if (! QV::isXmlSafeToParse (xmlText, maxStateNesting))
+    if (! QV::isPlainXml (xmlText, maxStateNesting))
         return {};
 
     return juce::parseXML (xmlText);

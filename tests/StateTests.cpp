@@ -444,47 +444,64 @@ TEST (UntrustedText, DamagedUtf8BecomesReplacementCharacters)
         EXPECT_EQ (QV::decodeUtf8Leniently (bytes.data(), bytes.size()), expected) << ::testing::PrintToString (bytes);
 }
 
-TEST (UntrustedText, NestingDepthFollowsTheParser)
+TEST (UntrustedText, PlainXmlNestingDepth)
 {
     const std::pair<const char*, int> cases[] = {
         { "", 0 },
         { "<a/>", 0 },
         { "<a></a>", 1 },
         { "<a><b/><c></c></a>", 2 },
-        { "<?xml version=\"1.0\"?><a><b><c/></b></a>", 2 },
-        { "<a x=\"/>\" y='>'><b></b></a>", 2 },        // quoted '>' and "/>" do not end the tag
-        { "<a><!-- <b><c><d> --></a>", 1 },              // comments hold no elements
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <a><b><c/></b></a>", 2 },
+        { "<a x=\"/>\" y='>'><b></b></a>", 2 },   // quoted '>' and "/>" do not end the tag
+        { "<a><!-- <b><c><d> --></a>", 1 },         // comments hold no elements
         { "<a><![CDATA[<b><c><d>]]></a>", 1 },
-        { "<!DOCTYPE a [<!ELEMENT a ANY>]><a></a>", 1 },
-        { "<a><b><c>", 3 },                              // unclosed tags still count
-        { "<a><b x=\"unterminated", 2 },
+        { "<a><b><c>", 3 },                         // unclosed tags still count
         { "<a></a><b><c></c></b>", 2 },
+        { "<a\n x = \"1\"\ty='2' ></a >", 1 },
     };
 
     for (const auto& [text, depth] : cases)
     {
-        EXPECT_TRUE (QV::isXmlSafeToParse (text, depth)) << text;
+        EXPECT_TRUE (QV::isPlainXml (text, depth)) << text;
 
         if (depth > 0)
         {
-            EXPECT_FALSE (QV::isXmlSafeToParse (text, depth - 1)) << text;
+            EXPECT_FALSE (QV::isPlainXml (text, depth - 1)) << text;
         }
     }
 }
 
-TEST (UntrustedText, ProcessingInstructionsOnlyOutsideTheRoot)
+TEST (UntrustedText, PlainXmlRefusesWhatJuceCannotParseSafely)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "<?xml version=\"1.0\"?><a/>", true },
-        { "<?xml version=\"1.0\"?> <?other?> <a></a> <?after?>", true },
-        { "<a><?pi?>x</a>", false },
-        { "<a><b><?pi?></b></a>", false },
-        { "<a><!-- <?pi?> --><![CDATA[<?pi?>]]></a>", true },
-        { "<a x=\"<?pi?>\"></a>", true },
+        { "<a>x &amp; &lt;&gt;&quot;&apos; &#65; &#x1F3B8; &#x10FFFF;</a>", true },
+        { "<a v=\"&lt;b&gt; &#10;\"/>", true },
+        { "<a><?pi?>x</a>", false },                     // JUCE 7's parser loops forever on this
+        { "<?xml version=\"1.0\"?><?other?><a/>", false },
+        { "<a/><?pi?>", false },
+        { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
+        { "<a>&<b><b>;</a>", false },                   // unknown entities are parsed as XML
+        { "<a>&unknown;</a>", false },
+        { "<a>&#0;</a>", false },
+        { "<a>&#x110000;</a>", false },                   // beyond Unicode: JUCE writes broken UTF-8
+        { "<a>&#123456789;</a>", false },
+        { "<a>&#;</a>", false },
+        { "<a>&amp</a>", false },
+        { "<a v=\"<\"/>", false },
+        { "<a v=unquoted/>", false },
+        { "<a v=\"1\"w=\"2\"/>", false },             // attributes must be separated
+        { "<a v=\"unterminated/>", false },
+        { "< a/>", false },
+        { "<a / >", false },
+        { "<PARAM\xe2\x96\x9b x=\"<b>\"/>", false },  // JUCE would stop the tag at the odd character
+        { "<a></>", false },
+        { "</a>", false },                               // closing more than was opened
+        { "<![CDATA[x]]>", false },
+        { "<a><!-- unterminated</a>", false },
     };
 
-    for (const auto& [text, safe] : cases)
-        EXPECT_EQ (QV::isXmlSafeToParse (text, 64), safe) << text;
+    for (const auto& [text, plain] : cases)
+        EXPECT_EQ (QV::isPlainXml (juce::String::fromUTF8 (text), 64), plain) << text;
 }
 
 //==============================================================================

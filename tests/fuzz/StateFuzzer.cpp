@@ -78,7 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0; // left as it was (or applied without a visible change)
 
     // Something changed, so this must have been one of our states, and it must have been applied whole.
-    const auto element = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    // Read it as the processor does: JUCE's own getXmlFromBinary would follow damaged UTF-8 past the text.
+    std::unique_ptr<juce::XmlElement> element;
+
+    if (size > 8)
+    {
+        const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
+
+        if (length > 0)
+            element = juce::parseXML (QV::decodeUtf8Leniently (reinterpret_cast<const char*> (data) + 8,
+                                                               (size_t) juce::jmin ((int) size - 8, length)));
+    }
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("Params"))
         fail ("a state that is not ours changed something");

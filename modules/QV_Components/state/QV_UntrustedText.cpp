@@ -51,105 +51,247 @@ juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-bool isXmlSafeToParse (const juce::String& text, int maxDepth) noexcept
+namespace
 {
-    // Walks the text exactly as JUCE's parser does, through a UTF-8 character pointer that ends at the
-    // first null character; the raw bytes could read differently where they are not valid UTF-8.
-    auto p = text.getCharPointer();
-
-    auto startsWith = [&p] (const char* s)
+/** A strict reader of the XML subset that isPlainXml accepts. Every rule refuses rather than guesses, so
+    whatever it accepts, JUCE's parser reads the same way. */
+class PlainXmlReader
+{
+public:
+    PlainXmlReader (const char* text, size_t numBytes, int maxDepthToAllow) noexcept
+        : p (text), end (text + numBytes), maxDepth (maxDepthToAllow)
     {
-        return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (s), (int) std::strlen (s)) == 0;
-    };
+    }
 
-    // Moves p just past the next occurrence of s, or to the end.
-    auto skipPast = [&p] (const char* s)
+    bool read() noexcept
     {
-        const auto index = p.indexOf (juce::CharPointer_ASCII (s));
-        p = index < 0 ? p.findTerminatingNull() : p + (index + (int) std::strlen (s));
-    };
+        skipSpace();
 
-    int depth = 0;
+        if (startsWith ("<?xml") && ! skipPast ("?>"))
+            return false;
 
-    while (! p.isEmpty())
-    {
-        if (*p != '<')
+        while (p < end)
         {
+            if (*p == '&')
+            {
+                if (! readReference())
+                    return false;
+            }
+            else if (*p != '<')
+            {
+                ++p;
+            }
+            else if (startsWith ("<!--"))
+            {
+                if (! skipPast ("-->"))
+                    return false;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (depth == 0 || ! skipPast ("]]>"))
+                    return false;
+            }
+            else if (startsWith ("</"))
+            {
+                p += 2;
+
+                if (! readName())
+                    return false;
+
+                skipSpace();
+
+                if (p == end || *p != '>' || --depth < 0)
+                    return false;
+
+                ++p;
+            }
+            else
+            {
+                ++p;
+                bool empty = false;
+
+                if (! readStartTag (empty) || (! empty && ++depth > maxDepth))
+                    return false;
+            }
+        }
+
+        return true;
+    }
+
+private:
+    static bool isNameStart (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+
+    static bool isNameChar (char c) noexcept
+    {
+        return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    static bool isDigit (char c, bool hex) noexcept
+    {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    }
+
+    bool startsWith (const char* s) const noexcept
+    {
+        const auto n = std::strlen (s);
+        return (size_t) (end - p) >= n && std::memcmp (p, s, n) == 0;
+    }
+
+    // Moves just past the next occurrence of s; false when there is none.
+    bool skipPast (const char* s) noexcept
+    {
+        const auto n = std::strlen (s);
+
+        for (; (size_t) (end - p) >= n; ++p)
+        {
+            if (std::memcmp (p, s, n) == 0)
+            {
+                p += n;
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    bool skipSpace() noexcept
+    {
+        const auto* start = p;
+
+        while (p < end && isSpace (*p))
             ++p;
-        }
-        else if (startsWith ("<!--"))
+
+        return p != start;
+    }
+
+    bool readName() noexcept
+    {
+        if (p == end || ! isNameStart (*p))
+            return false;
+
+        while (p < end && isNameChar (*p))
+            ++p;
+
+        return true;
+    }
+
+    // At '&': one of the five predefined entities, or a decimal or hexadecimal character reference.
+    bool readReference() noexcept
+    {
+        for (auto* entity : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
         {
-            p += 4;
-            skipPast ("-->");
+            if (startsWith (entity))
+            {
+                p += std::strlen (entity);
+                return true;
+            }
         }
-        else if (startsWith ("<![CDATA["))
+
+        if (! startsWith ("&#"))
+            return false;
+
+        p += 2;
+        const bool hex = p < end && *p == 'x';
+        p += hex ? 1 : 0;
+
+        // A code point outside 1 to U+10FFFF would leave JUCE writing a broken UTF-8 sequence.
+        juce::uint32 codePoint = 0;
+        int digits = 0;
+
+        for (; p < end && isDigit (*p, hex) && ++digits <= 8; ++p)
+            codePoint = codePoint * (hex ? 16u : 10u) + (juce::uint32) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) *p);
+
+        if (digits == 0 || digits > 8 || codePoint == 0 || codePoint > 0x10ffff || p == end || *p != ';')
+            return false;
+
+        ++p;
+        return true;
+    }
+
+    // After '<': a name, then attributes each after white space, then '>' or "/>".
+    bool readStartTag (bool& empty) noexcept
+    {
+        if (! readName())
+            return false;
+
+        for (;;)
         {
-            p += 9;
-            skipPast ("]]>");
-        }
-        else if (startsWith ("<?"))
-        {
-            if (depth > 0)
+            const bool spaced = skipSpace();
+
+            if (startsWith ("/>"))
+            {
+                p += 2;
+                empty = true;
+                return true;
+            }
+
+            if (p < end && *p == '>')
+            {
+                ++p;
+                empty = false;
+                return true;
+            }
+
+            if (! spaced || ! readName())
                 return false;
 
-            p += 2;
-            skipPast ("?>");
-        }
-        else if (startsWith ("<!"))
-        {
-            // A declaration such as a DOCTYPE, whose angle brackets may nest.
-            for (int open = 0; ! p.isEmpty(); ++p)
-            {
-                if (*p == '<')
-                {
-                    ++open;
-                }
-                else if (*p == '>' && --open == 0)
-                {
-                    ++p;
-                    break;
-                }
-            }
-        }
-        else if (startsWith ("</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            skipPast (">");
-        }
-        else
-        {
-            // A start tag: find its end outside quoted values; "/>" closes an empty element.
-            juce::juce_wchar quote = 0, previous = 0;
-            bool empty = false;
+            skipSpace();
 
-            for (++p; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
+            if (p == end || *p != '=')
+                return false;
 
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    empty = previous == '/';
-                    ++p;
-                    break;
-                }
+            ++p;
+            skipSpace();
 
-                previous = c;
-            }
-
-            if (! empty && ++depth > maxDepth)
+            if (! readQuotedValue())
                 return false;
         }
     }
 
-    return true;
+    bool readQuotedValue() noexcept
+    {
+        if (p == end || (*p != '"' && *p != '\''))
+            return false;
+
+        const auto quote = *p++;
+
+        while (p < end && *p != quote)
+        {
+            if (*p == '<')
+                return false;
+
+            if (*p == '&')
+            {
+                if (! readReference())
+                    return false;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+
+        if (p == end)
+            return false;
+
+        ++p;
+        return true;
+    }
+
+    const char* p;
+    const char* const end;
+    const int maxDepth;
+    int depth = 0;
+};
+} // namespace
+
+bool isPlainXml (const juce::String& text, int maxDepth) noexcept
+{
+    return PlainXmlReader (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxDepth).read();
 }
 } // namespace QV

@@ -11,19 +11,23 @@ namespace QV
 */
 juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes);
 
-/** Screens untrusted XML text for what JUCE's XmlDocument cannot parse safely. Call it before parsing
-    text that comes from outside, such as a state a host hands back.
+/** True when XML text keeps to the plain subset that JUCE itself writes, nesting at most maxDepth levels.
+    Call it before JUCE's XmlDocument parses text that comes from outside, such as a state a host hands
+    back: that parser trusts its input in ways that crafted text can exploit.
 
-    Refuses:
-    - elements nested more than maxDepth levels deep: the parser, XmlElement and ValueTree all recurse
-      once per level, so a document of a few hundred kilobytes could overflow the stack of whichever
-      thread parses it (and costs quadratic time well before that);
-    - a processing instruction ("<?...?>") inside an element: when text follows it, JUCE 7's parser
-      skips it, steps back before it and skips it again, forever.
+    Accepted: an optional "<?xml ...?>" declaration at the start; elements with ASCII names whose
+    attributes are quoted; comments; CDATA sections inside elements; the five predefined entities and
+    numeric character references.
 
-    The scan follows the parser's rules closely enough to never count fewer levels than it would build:
-    comments, CDATA sections and declarations are skipped, quoted attribute values may hold '>' and '/',
-    and "/>" closes an empty element.
+    Refused, besides anything malformed:
+    - nesting deeper than maxDepth: the parser, XmlElement and ValueTree all recurse once per level, so
+      a document of a few hundred kilobytes could overflow the stack of the thread that parses it;
+    - any other processing instruction: inside an element and followed by text, JUCE 7's parser skips
+      it, steps back before it and skips it again, forever;
+    - DOCTYPE declarations and other entities: JUCE parses an unknown entity's name as XML when it
+      starts with '<', so its elements would escape the depth count.
+
+    The text is read as bytes, so it must be valid UTF-8 (see decodeUtf8Leniently).
 */
-bool isXmlSafeToParse (const juce::String& text, int maxDepth) noexcept;
+bool isPlainXml (const juce::String& text, int maxDepth) noexcept;
 } // namespace QV
