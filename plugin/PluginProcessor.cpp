@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 
 ZontrelAudioProcessor::ZontrelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -151,6 +152,29 @@ std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::St
     return value;
 }
 
+/** The plain value a parameter ends up holding when set to value: clamped into its range and snapped to
+    its steps.
+
+    The tree must hold exactly that. When a restored value differs from the parameter's current one only
+    before clamping or snapping, JUCE leaves the parameter alone and never writes it back, so the next
+    save would carry the unclamped text (2.5 bands, say, which another restore rounds differently).
+    Conversions can move a float by a step, so this repeats them until the value stands still.
+*/
+float valueAsHeldBy (const juce::RangedAudioParameter& parameter, float value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto held = parameter.convertFrom0to1 (parameter.convertTo0to1 (value));
+
+        if (held == value)
+            break;
+
+        value = held;
+    }
+
+    return value;
+}
+
 /** The integer at the start of a text, 0 when it does not start with one; saturates instead of wrapping. */
 int readLeadingInt (const juce::String& text)
 {
@@ -214,14 +238,34 @@ juce::ValueTree ZontrelAudioProcessor::makeRestoredTree (const juce::XmlElement&
         tree = renamed;
     }
 
-    for (auto child : tree)
+    // JUCE connects each parameter to the last child carrying its ID; earlier ones would linger in the
+    // tree with values nobody holds, so they go.
+    std::set<juce::RangedAudioParameter*> connected;
+
+    for (int i = tree.getNumChildren(); --i >= 0;)
     {
+        auto child = tree.getChild (i);
+        auto* parameter = apvts.getParameter (child.getProperty (paramIdAttribute).toString());
+
+        if (parameter == nullptr)
+            continue;
+
+        if (! connected.insert (parameter).second)
+        {
+            tree.removeChild (i, nullptr);
+            continue;
+        }
+
         if (! child.hasProperty (paramValueAttribute))
             continue;
 
         // The text parses as a number whatever it holds; a value that is not a finite float counts as
         // missing, so its parameter takes the default instead of NaN or infinity.
-        if (! std::isfinite ((float) (double) child.getProperty (paramValueAttribute)))
+        const auto value = (float) (double) child.getProperty (paramValueAttribute);
+
+        if (std::isfinite (value))
+            child.setProperty (paramValueAttribute, valueAsHeldBy (*parameter, value), nullptr);
+        else
             child.removeProperty (paramValueAttribute, nullptr);
     }
 

@@ -335,6 +335,40 @@ TEST (HostState, ParameterValuesFallBackWhenMissingOddOrOutOfRange)
     }
 }
 
+TEST (HostState, SavedTextCarriesTheValuesTheParametersHold)
+{
+    // JUCE only writes a value back into the tree when the parameter changes, so a value that clamps or
+    // rounds to what the parameter already holds would otherwise be saved again as it came.
+    ZontrelAudioProcessor processor;
+    processor.setParamValue ("numBands", 2.0f);
+    processor.setParamValue ("mixBand1", 1.0f);
+    processor.setParamValue ("driveBand2", 0.6f);
+
+    restore (processor, wrapText ("<Params>" + param ("numBands", "2.4") + param ("mixBand1", "7")
+                                  + param ("driveBand2", "0.2") + param ("driveBand2", "0.6") + "</Params>"));
+
+    const auto saved = saveState (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    for (const auto& [id, expected] : { std::pair<const char*, double> { "numBands", 2.0 }, { "mixBand1", 1.0 }, { "driveBand2", 0.6 } })
+    {
+        int children = 0;
+
+        for (auto* e : xml->getChildIterator())
+        {
+            if (e->getStringAttribute ("id") == id)
+            {
+                ++children;
+                EXPECT_NEAR (e->getDoubleAttribute ("value"), expected, 1e-6) << id;
+            }
+        }
+
+        EXPECT_EQ (children, 1) << id;
+        EXPECT_NEAR (valueOf (processor, id), expected, 1e-6) << id;
+    }
+}
+
 TEST (HostState, UnknownChildrenAreKeptAndWrittenAgain)
 {
     ZontrelAudioProcessor processor;
@@ -490,6 +524,7 @@ TEST (UntrustedText, PlainXmlRefusesWhatJuceCannotParseSafely)
         { "<a v=\"<\"/>", false },
         { "<a v=unquoted/>", false },
         { "<a v=\"1\"w=\"2\"/>", false },             // attributes must be separated
+        { "<a v=\"1\" v=\"2\"/>", false },             // and given once
         { "<a v=\"unterminated/>", false },
         { "< a/>", false },
         { "<a / >", false },

@@ -1,3 +1,6 @@
+#include <set>
+#include <string_view>
+
 namespace QV
 {
 juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes)
@@ -63,7 +66,7 @@ public:
     {
     }
 
-    bool read() noexcept
+    bool read()
     {
         skipSpace();
 
@@ -213,11 +216,14 @@ private:
         return true;
     }
 
-    // After '<': a name, then attributes each after white space, then '>' or "/>".
-    bool readStartTag (bool& empty) noexcept
+    // After '<': a name, then attributes each after white space, then '>' or "/>". An attribute may
+    // appear once: JUCE would keep both copies and read one while writing back another.
+    bool readStartTag (bool& empty)
     {
         if (! readName())
             return false;
+
+        std::set<std::string_view> attributeNames;
 
         for (;;)
         {
@@ -237,7 +243,9 @@ private:
                 return true;
             }
 
-            if (! spaced || ! readName())
+            const auto* nameStart = p;
+
+            if (! spaced || ! readName() || ! attributeNames.insert ({ nameStart, (size_t) (p - nameStart) }).second)
                 return false;
 
             skipSpace();
@@ -290,7 +298,7 @@ private:
 };
 } // namespace
 
-bool isPlainXml (const juce::String& text, int maxDepth) noexcept
+bool isPlainXml (const juce::String& text, int maxDepth)
 {
     return PlainXmlReader (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxDepth).read();
 }

@@ -25,9 +25,10 @@ juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes);
     - any other processing instruction: inside an element and followed by text, JUCE 7's parser skips
       it, steps back before it and skips it again, forever;
     - DOCTYPE declarations and other entities: JUCE parses an unknown entity's name as XML when it
-      starts with '<', so its elements would escape the depth count.
+      starts with '<', so its elements would escape the depth count;
+    - an attribute given twice in one element: JUCE keeps both and reads one while writing back both.
 
     The text is read as bytes, so it must be valid UTF-8 (see decodeUtf8Leniently).
 */
-bool isPlainXml (const juce::String& text, int maxDepth) noexcept;
+bool isPlainXml (const juce::String& text, int maxDepth);
 } // namespace QV
