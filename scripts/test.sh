@@ -12,5 +12,6 @@ jobs=${ZONTREL_JOBS:-$(nproc)}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZONTREL_LTO=OFF
 cmake --build "$build_dir" --parallel "$jobs"
 
-cd "$build_dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --timeout 900
+(cd "$build_dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$jobs" --timeout 900)
+
+./scripts/sanitize.sh

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sanitizer checks that the ordinary test build cannot make:
+#  - the spectrum queue's tests under ThreadSanitizer, and under AddressSanitizer with UndefinedBehavior-
+#    Sanitizer (the queue needs no JUCE, so each builds in seconds), in build-tsan/ and build-asan/;
+#  - the host-state fuzzer (libFuzzer with AddressSanitizer, clang) in build-fuzz/, run for a bounded
+#    time from the committed states; anything it finds is written to build-fuzz/ and fails the run.
+# scripts/test.sh runs this after the test suites. ZONTREL_FUZZ_SECONDS sets the fuzzing time (60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${ZONTREL_JOBS:-$(nproc)}
+fuzz_seconds=${ZONTREL_FUZZ_SECONDS:-60}
+
+queue_test() {
+    local dir=$1 sanitizers=$2
+    mkdir -p "$dir"
+    clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer -fsanitize="$sanitizers" -fno-sanitize-recover=all \
+        -Iplugin tests/LockFreeBlockQueueTests.cpp -lgtest_main -lgtest -pthread -o "$dir/queue_tests"
+    "$dir/queue_tests"
+}
+
+echo "== Spectrum queue under ThreadSanitizer"
+TSAN_OPTIONS=halt_on_error=1 queue_test build-tsan thread
+
+echo "== Spectrum queue under AddressSanitizer and UndefinedBehaviorSanitizer"
+queue_test build-asan address,undefined
+
+echo "== Host state fuzzer"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DZONTREL_FUZZ=ON -DZONTREL_TESTS=OFF -DZONTREL_BENCH=OFF -DZONTREL_TOOLS=OFF \
+    -DZONTREL_SANITIZE=address,fuzzer-no-link > /dev/null
+cmake --build build-fuzz --target zontrel_state_fuzzer --parallel "$jobs"
+
+# New inputs go to the first folder only; the committed states are read as seeds.
+mkdir -p build-fuzz/corpus
+if ! build-fuzz/tests/fuzz/zontrel_state_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -max_len=16384 \
+        -dict=tests/fuzz/state.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 \
+        build-fuzz/corpus tests/data/state > build-fuzz/fuzz.log 2>&1; then
+    tail -n 80 build-fuzz/fuzz.log
+    echo "The state fuzzer failed; its input is in build-fuzz/ (full log: build-fuzz/fuzz.log)."
+    exit 1
+fi
+tail -n 12 build-fuzz/fuzz.log
