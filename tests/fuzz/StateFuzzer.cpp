@@ -58,6 +58,9 @@ void checkApplied (ZontrelAudioProcessor& processor, const juce::XmlElement& ele
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fixture = new Fixture();
