@@ -2,3 +2,5 @@
 
 #include "params/QV_NumberText.cpp"
 #include "params/QV_ParamTypes.cpp"
+#include "dsp/QV_RealFft.cpp"
+#include "dsp/QV_Convolver.cpp"

@@ -17,6 +17,8 @@
    minimumCppStandard: 17
 
    dependencies:       juce_audio_processors, juce_dsp, juce_gui_basics
+   linuxPackages:      fftw3f
+   linuxLibs:          fftw3f_threads
 
   END_JUCE_MODULE_DECLARATION
 
@@ -33,3 +35,6 @@
 #include "params/QV_NumberText.h"
 #include "params/QV_LogNormRange.h"
 #include "params/QV_ParamTypes.h"
+#include "dsp/QV_CircularBuffer.h"
+#include "dsp/QV_RealFft.h"
+#include "dsp/QV_Convolver.h"

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+/** The crossover of the effect: splits each channel, sample by sample, into one to four bands at up to three
+    crossover frequencies (low, mid, high), so that the bands can be shaped separately and summed again.
+
+    - Steep slope: 24 dB/octave Linkwitz-Riley crossovers, each lowpass and highpass two identical
+      second-order Butterworth sections. Soft slope: 12 dB/octave, one section each (the square of a
+      first-order filter), highpass outputs negated so that the bands sum to an allpass.
+    - Minimum phase: an IIR tree in which bands that skip a lower crossover pass allpass sections at that
+      crossover's frequency to stay in phase with the bands that go through it.
+    - Linear phase: bands 0, 2 and 3 are FIRs with the magnitude of the IIR chains, run by FFT block
+      convolvers; band 1 is the input delayed by the same 1.5 N samples minus the other bands, so that the
+      bands sum exactly to the delayed input.
+
+    Filters are designed and run in double precision: at high processing rates a low crossover puts the poles
+    so close to the unit circle that single precision lets them escape.
+
+    Threads: reset() allocates and must not overlap the other calls; updateParameters() and processSample()
+    run on the audio thread and never allocate.
+*/
+class BandSplitter
+{
+public:
+    static constexpr int maxBands = 4;
+
+    struct Coefficients
+    {
+        double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    };
+
+    struct SectionState
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    };
+
+    BandSplitter();
+    ~BandSplitter();
+
+    /** Sizes the splitter for a processing rate (the host rate times the oversampling factor) and a channel
+        count, clears every filter and streaming state, and marks everything for redesign at the next
+        updateParameters(). Rates that are not positive numbers fall back to 44100 Hz (the host rate to the
+        processing rate). Allocates. */
+    void reset (float sampleRate, float baseSampleRate, int numChannels);
+
+    /** Takes the block's settings, once per block before its first processSample(). Frequencies are limited
+        to [20 Hz, rate / 2.01] (a non-finite one to 20 Hz), the band count to 1..4. Redesigns only what
+        changed. Turning linear phase on, or raising the band count while it is on, silences the convolvers
+        and delay lines that start to be used, so that nothing they held from before comes out again. */
+    void updateParameters (float lowHz, float midHz, float highHz, int numBands, bool steep, bool linearPhase) noexcept;
+
+    /** Splits one sample of one channel and writes bands[0] to bands[numBands - 1] (entries above are left
+        alone). A non-finite input counts as 0. With one band, bands[0] is the input, undelayed. */
+    void processSample (int channel, float input, float* bands) noexcept;
+
+    /** Linear-phase latency in host-rate samples: d + d/2, where d is the FIR length at the host rate. */
+    int getLinearPhaseLatency() const noexcept        { return linearPhaseLatency; }
+
+    /** N, the FIR length at the processing rate: the host-rate length times the oversampling factor. */
+    int getFirLength() const noexcept                 { return firLength; }
+
+    /** The linear-phase band delay in processing-rate samples: 1.5 N. */
+    int getLinearPhaseDelay() const noexcept          { return firLength + firLength / 2; }
+
+    float getSampleRate() const noexcept              { return sampleRate; }
+    int getNumChannels() const noexcept               { return numChannels; }
+
+    /** The crossover frequency (0 low, 1 mid, 2 high) the filters were last designed for. */
+    double getDesignedCutoff (int crossover) const noexcept;
+
+    /** The FIR length for a rate: the first of 1024, 2048, 4096, ... not below rate / 44100 x 1024. */
+    static int firLengthFor (float rate) noexcept;
+
+    /** One second-order section in direct form I. An output below the smallest normal float becomes 0; a
+        non-finite one clears the section and gives 0, so one bad sample cannot stall it for good. */
+    static double processSection (const Coefficients& c, SectionState& s, double x) noexcept;
+
+private:
+    struct ChannelState
+    {
+        SectionState lowLowpass1, lowLowpass2, midLowpass1, midLowpass2, highLowpass1, highLowpass2;
+        SectionState lowHighpass1, lowHighpass2, midHighpass1, midHighpass2, highHighpass1, highHighpass2;
+        SectionState band3MidAllpass, band2LowAllpass, band3LowAllpass;
+    };
+
+    // The linear-phase bands, in the order their convolvers come into use as bands are added.
+    enum FirBand { firBand0, firBand2, firBand3, numFirBands };
+
+    double limitFrequency (float hz) const noexcept;
+    void makeLpHpPair (Coefficients& lowpass, Coefficients& highpass, double frequency) const noexcept;
+    Coefficients makeAllpass (double frequency) const noexcept;
+
+    double lowpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept;
+    double highpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept;
+
+    void processMinimumPhase (ChannelState& state, float input, float* bands) const noexcept;
+    void processLinearPhase (int channel, float input, float* bands) noexcept;
+
+    void calculateFIR (FirBand band) noexcept;
+    void clearConvolvers (int firstFirBand, int endFirBand) noexcept;
+    static int numFirBandsInUse (int bands) noexcept  { return bands - 1; }
+
+    float sampleRate = 44100.0f;
+    float baseSampleRate = 44100.0f;
+    int numChannels = 0;
+    int steep = 1;
+    int numBands = 4;
+    bool linearPhase = false;
+    double lowCutoff = 0.0, midCutoff = 0.0, highCutoff = 0.0;
+    bool needsUpdate = true;
+
+    Coefficients lowLowpass, midLowpass, highLowpass, lowHighpass, midHighpass, highHighpass, lowAllpass, midAllpass;
+    std::vector<ChannelState> channelStates;
+
+    // Linear phase: one shared transformed response per FIR band, read by that band's convolver of every
+    // channel; convolvers are indexed [band][channel].
+    std::array<std::unique_ptr<QV::ConvolverResponse>, numFirBands> firResponses;
+    std::array<std::vector<QV::Convolver>, numFirBands> convolvers;
+    std::vector<QV::CircularBuffer<float>> delayLines;
+
+    std::unique_ptr<QV::RealFft> fft;      // N points: impulse response, spectrum and taps of the FIR designs
+
+    int firLength = 1024;
+    int convolverSize = 2048;
+    int delayLength = 1535;
+    int linearPhaseLatency = 1536;
+
+    JUCE_DECLARE_NON_COPYABLE (BandSplitter)
+};
