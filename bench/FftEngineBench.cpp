@@ -1,12 +1,18 @@
-// Times JUCE's FFT as the crossover's convolvers use it: one real-only forward and one inverse transform per
-// block. Built twice, with FFTW behind juce::dsp::FFT and with JUCE's own fallback engine, to choose between
-// them.
+// Times a forward and an inverse transform of a real signal, the work of one convolver block, with
+// juce::dsp::FFT (real-only and complex transforms) and, where the shared code is linked, with QV::RealFft.
+// Built twice: against the plug-in's shared code (FFTW behind juce::dsp::FFT) and on its own with JUCE's
+// fallback engine.
 
-#include <juce_dsp/juce_dsp.h>
+#if ZONTREL_BENCH_WITH_SHARED_CODE
+ #include <JuceHeader.h>
+#else
+ #include <juce_dsp/juce_dsp.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #ifndef ZONTREL_FFT_ENGINE_NAME
@@ -39,8 +45,9 @@ double microsecondsPerCall (Function&& function, int calls)
 
 int main()
 {
-    std::printf ("FFT engine: %s\n", ZONTREL_FFT_ENGINE_NAME);
-    std::printf ("%8s %24s %24s\n", "size", "real fwd+inv (us)", "complex fwd+inv (us)");
+    std::printf ("juce::dsp::FFT engine: %s\n", ZONTREL_FFT_ENGINE_NAME);
+    std::printf ("microseconds per forward + inverse transform (best of 5 rounds)\n");
+    std::printf ("%8s %20s %20s %20s\n", "size", "juce real-only", "juce complex", "QV::RealFft");
 
     for (int order = 11; order <= 17; ++order)
     {
@@ -70,7 +77,20 @@ int main()
             fft.perform (out.data(), in.data(), true);
         }, calls);
 
-        std::printf ("%8d %24.1f %24.1f\n", size, realPair, complexPair);
+        auto realFftPair = std::numeric_limits<double>::quiet_NaN();
+
+       #if ZONTREL_BENCH_WITH_SHARED_CODE
+        QV::RealFft realFft (size);
+        std::copy (real.begin(), real.begin() + size, realFft.getTimeData());
+
+        realFftPair = microsecondsPerCall ([&]
+        {
+            realFft.forward();
+            realFft.inverse();
+        }, calls);
+       #endif
+
+        std::printf ("%8d %20.1f %20.1f %20.1f\n", size, realPair, complexPair, realFftPair);
     }
 
     return 0;

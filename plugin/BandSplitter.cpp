@@ -42,7 +42,7 @@ void BandSplitter::reset (float newSampleRate, float newBaseSampleRate, int newN
     lowLowpass = midLowpass = highLowpass = {};
     lowHighpass = midHighpass = highHighpass = {};
     lowAllpass = midAllpass = {};
-    channelStates.assign ((size_t) numChannels, ChannelState {});
+    groupStates.assign ((size_t) ((numChannels + laneCount - 1) / laneCount), GroupState {});
 
     // The FIR length follows the host rate and grows with the oversampling factor, so that the band delay
     // of 1.5 N processing samples is exactly the latency reported at the host rate.
@@ -55,6 +55,13 @@ void BandSplitter::reset (float newSampleRate, float newBaseSampleRate, int newN
     delayLength = firLength + firLength / 2 - 1;
 
     fft = std::make_unique<QV::RealFft> (firLength);
+    binPhasors.resize ((size_t) fft->getNumBins());
+
+    for (size_t k = 0; k < binPhasors.size(); ++k)
+    {
+        const auto w = 2.0 * pi * (double) k / firLength;
+        binPhasors[k] = { std::cos (w), std::sin (w), std::cos (2.0 * w), std::sin (2.0 * w) };
+    }
 
     // The convolvers of all bands and channels transform in turn rather than in the same sample: each gets
     // its own block phase, spread evenly over the block, the ones that come into use first furthest apart.
@@ -221,38 +228,118 @@ void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept
 }
 
 //==============================================================================
-double BandSplitter::processSection (const Coefficients& c, SectionState& s, double x) noexcept
+namespace
 {
-    auto y = c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a1 * s.y1 - c.a2 * s.y2;
-    const auto magnitude = std::abs (y);
+    using Lanes = juce::dsp::SIMDRegister<double>;
 
-    if (magnitude < (double) FLT_MIN)
+    constexpr double smallestNormalFloat = FLT_MIN;
+    constexpr double largestDouble = std::numeric_limits<double>::max();
+
+    /** One section of one channel, direct form I. An output below the smallest normal float becomes 0; a
+        non-finite one clears the section and gives 0, so that one bad sample cannot stall it for good. */
+    template <typename State>
+    double runSection (const BandSplitter::Coefficients& c, State& s, int lane, double x) noexcept
     {
-        y = 0.0;
-    }
-    else if (! (magnitude <= std::numeric_limits<double>::max()))
-    {
-        s = {};
-        return 0.0;
+        // The newest output enters last, so the recursion waits for one multiply and one subtraction only.
+        auto y = (c.b0 * x + c.b1 * s.x1[lane] + c.b2 * s.x2[lane] - c.a2 * s.y2[lane]) - c.a1 * s.y1[lane];
+        const auto magnitude = std::abs (y);
+
+        if (magnitude < smallestNormalFloat)
+        {
+            y = 0.0;
+        }
+        else if (! (magnitude <= largestDouble))
+        {
+            s.x1[lane] = s.x2[lane] = s.y1[lane] = s.y2[lane] = 0.0;
+            return 0.0;
+        }
+
+        s.x2[lane] = s.x1[lane];
+        s.x1[lane] = x;
+        s.y2[lane] = s.y1[lane];
+        s.y1[lane] = y;
+        return y;
     }
 
-    s.x2 = s.x1;
-    s.x1 = x;
-    s.y2 = s.y1;
-    s.y1 = y;
-    return y;
+    /** The same for every lane at once: the same operations in the same order, so each lane gives exactly
+        what runSection() gives for it. */
+    template <typename State>
+    Lanes runSectionLanes (const BandSplitter::Coefficients& c, State& s, Lanes x) noexcept
+    {
+        const auto x1 = Lanes::fromRawArray (s.x1), x2 = Lanes::fromRawArray (s.x2);
+        const auto y1 = Lanes::fromRawArray (s.y1), y2 = Lanes::fromRawArray (s.y2);
+
+        auto y = (x * c.b0 + x1 * c.b1 + x2 * c.b2 - y2 * c.a2) - y1 * c.a1;
+
+        const auto magnitude = y & Lanes::vMaskType::expand (0x7fffffffffffffffull);
+        const auto finite = Lanes::lessThanOrEqual (magnitude, Lanes::expand (largestDouble));
+        const auto normal = Lanes::greaterThanOrEqual (magnitude, Lanes::expand (smallestNormalFloat));
+        y = y & (normal & finite);
+
+        (x1 & finite).copyToRawArray (s.x2);
+        (x & finite).copyToRawArray (s.x1);
+        (y1 & finite).copyToRawArray (s.y2);
+        y.copyToRawArray (s.y1);
+        return y;
+    }
+
+    double negate (double x) noexcept   { return -x; }
+    Lanes negate (Lanes x) noexcept     { return Lanes::expand (0.0) - x; }
 }
 
-double BandSplitter::lowpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept
+template <typename Value, typename RunSection>
+Value BandSplitter::lowpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
 {
-    const auto y = processSection (c, s1, x);
-    return steep != 0 ? processSection (c, s2, y) : y;
+    // Two sections in series with the steep slope, one with the soft slope.
+    x = run (c, firstSection, x);
+    return steep != 0 ? run (c, firstSection + 1, x) : x;
 }
 
-double BandSplitter::highpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept
+template <typename Value, typename RunSection>
+Value BandSplitter::highpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
 {
-    const auto y = processSection (c, s1, x);
-    return steep != 0 ? processSection (c, s2, y) : -y;
+    // The soft slope's highpass output is negated, so that the bands sum to an allpass.
+    x = run (c, firstSection, x);
+    return steep != 0 ? run (c, firstSection + 1, x) : negate (x);
+}
+
+template <typename Value, typename RunSection>
+void BandSplitter::runTree (Value x, Value* bands, RunSection&& run) const noexcept
+{
+    switch (numBands)
+    {
+        case 2:
+            bands[0] = lowpass (lowLowpass, lowLowpass1, x, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, x, run);
+            break;
+
+        case 3:
+        {
+            const auto a = lowpass (midLowpass, midLowpass1, x, run);
+            const auto t = highpass (midHighpass, midHighpass1, x, run);
+            bands[0] = lowpass (lowLowpass, lowLowpass1, a, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, a, run);
+            bands[2] = run (lowAllpass, band2LowAllpass, t);
+            break;
+        }
+
+        case 4:
+        {
+            const auto a = lowpass (highLowpass, highLowpass1, x, run);
+            const auto t3 = highpass (highHighpass, highHighpass1, x, run);
+            const auto b = lowpass (midLowpass, midLowpass1, a, run);
+            const auto t2 = highpass (midHighpass, midHighpass1, a, run);
+            bands[0] = lowpass (lowLowpass, lowLowpass1, b, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, b, run);
+            bands[2] = run (lowAllpass, band2LowAllpass, t2);
+            bands[3] = run (lowAllpass, band3LowAllpass, run (midAllpass, band3MidAllpass, t3));
+            break;
+        }
+
+        default:
+            bands[0] = x;
+            break;
+    }
 }
 
 void BandSplitter::processSample (int channel, float input, float* bands) noexcept
@@ -273,49 +360,71 @@ void BandSplitter::processSample (int channel, float input, float* bands) noexce
     }
 
     if (linearPhase)
+    {
         processLinearPhase (channel, input, bands);
-    else
-        processMinimumPhase (channelStates[(size_t) channel], input, bands);
+        return;
+    }
+
+    if (numBands == 1)
+    {
+        bands[0] = input;
+        return;
+    }
+
+    auto& group = groupStates[(size_t) (channel / laneCount)];
+    const auto lane = channel % laneCount;
+    double out[maxBands] {};
+
+    runTree ((double) input, out, [&] (const Coefficients& c, int section, double v)
+    {
+        return runSection (c, group[(size_t) section], lane, v);
+    });
+
+    for (int band = 0; band < numBands; ++band)
+        bands[band] = (float) out[band];
 }
 
-void BandSplitter::processMinimumPhase (ChannelState& s, float input, float* bands) const noexcept
+void BandSplitter::processFrame (const float* inputs, float* const* bands) noexcept
 {
-    const double x = input;
-
-    switch (numBands)
+    const auto inputFor = [inputs] (int channel)
     {
-        case 2:
-            bands[0] = (float) lowpass (lowLowpass, s.lowLowpass1, s.lowLowpass2, x);
-            bands[1] = (float) highpass (lowHighpass, s.lowHighpass1, s.lowHighpass2, x);
-            break;
+        const auto x = inputs[channel];
+        return std::isfinite (x) ? x : 0.0f;
+    };
 
-        case 3:
+    if (linearPhase || numBands == 1)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            processSample (channel, inputFor (channel), bands[channel]);
+
+        return;
+    }
+
+    for (size_t group = 0; group < groupStates.size(); ++group)
+    {
+        const auto first = (int) group * laneCount;
+        const auto count = std::min (laneCount, numChannels - first);
+
+        alignas (Lanes::SIMDRegisterSize) double lanes[laneCount] {};
+
+        for (int lane = 0; lane < count; ++lane)
+            lanes[lane] = inputFor (first + lane);
+
+        auto& state = groupStates[group];
+        Lanes out[maxBands] {};
+
+        runTree (Lanes::fromRawArray (lanes), out, [&] (const Coefficients& c, int section, Lanes v)
         {
-            const auto a = lowpass (midLowpass, s.midLowpass1, s.midLowpass2, x);
-            const auto t = highpass (midHighpass, s.midHighpass1, s.midHighpass2, x);
-            bands[0] = (float) lowpass (lowLowpass, s.lowLowpass1, s.lowLowpass2, a);
-            bands[1] = (float) highpass (lowHighpass, s.lowHighpass1, s.lowHighpass2, a);
-            bands[2] = (float) processSection (lowAllpass, s.band2LowAllpass, t);
-            break;
-        }
+            return runSectionLanes (c, state[(size_t) section], v);
+        });
 
-        case 4:
+        for (int band = 0; band < numBands; ++band)
         {
-            const auto a = lowpass (highLowpass, s.highLowpass1, s.highLowpass2, x);
-            const auto t3 = highpass (highHighpass, s.highHighpass1, s.highHighpass2, x);
-            const auto b = lowpass (midLowpass, s.midLowpass1, s.midLowpass2, a);
-            const auto t2 = highpass (midHighpass, s.midHighpass1, s.midHighpass2, a);
-            bands[0] = (float) lowpass (lowLowpass, s.lowLowpass1, s.lowLowpass2, b);
-            bands[1] = (float) highpass (lowHighpass, s.lowHighpass1, s.lowHighpass2, b);
-            bands[2] = (float) processSection (lowAllpass, s.band2LowAllpass, t2);
-            bands[3] = (float) processSection (lowAllpass, s.band3LowAllpass,
-                                               processSection (midAllpass, s.band3MidAllpass, t3));
-            break;
-        }
+            out[band].copyToRawArray (lanes);
 
-        default:
-            bands[0] = input;
-            break;
+            for (int lane = 0; lane < count; ++lane)
+                bands[first + lane][band] = (float) lanes[lane];
+        }
     }
 }
 
@@ -354,53 +463,58 @@ void BandSplitter::processLinearPhase (int channel, float input, float* bands) n
 //==============================================================================
 void BandSplitter::calculateFIR (FirBand band) noexcept
 {
-    // The impulse response of the band's IIR chain, truncated to N samples...
-    SectionState s1, s2, s3, s4;
-    auto* time = fft->getTimeData();
-
-    for (int n = 0; n < firLength; ++n)
+    // The magnitude of the band's IIR chain at the N bins, with the phase of a delay of N/2 (the sign
+    // alternates from bin to bin), so that the taps are symmetric about N/2. The spectrum is real and even,
+    // so its inverse is real.
+    const auto filterMagnitude = [this] (const Coefficients& c, const BinPhasor& z)
     {
-        const auto x = n == 0 ? 1.0 : 0.0;
-        double y = 0.0;
+        // |b0 + b1 z^-1 + b2 z^-2|^2 / |1 + a1 z^-1 + a2 z^-2|^2 on the unit circle, written out in real
+        // arithmetic (std::complex's products check every result for infinities).
+        const auto numeratorRe = c.b0 + c.b1 * z.cos1 + c.b2 * z.cos2;
+        const auto numeratorIm = c.b1 * z.sin1 + c.b2 * z.sin2;
+        const auto denominatorRe = 1.0 + c.a1 * z.cos1 + c.a2 * z.cos2;
+        const auto denominatorIm = c.a1 * z.sin1 + c.a2 * z.sin2;
+        const auto power = (numeratorRe * numeratorRe + numeratorIm * numeratorIm)
+                         / (denominatorRe * denominatorRe + denominatorIm * denominatorIm);
+
+        // Two identical sections with the steep slope: the square of one section's magnitude.
+        return steep != 0 ? power : std::sqrt (power);
+    };
+
+    auto* bins = fft->getSpectrum();
+    const auto scale = 1.0 / firLength;
+
+    for (int k = 0; k < fft->getNumBins(); ++k)
+    {
+        const auto& z = binPhasors[(size_t) k];
+        double magnitude = 0.0;
 
         switch (band)
         {
             case firBand0:
-                y = lowpass (lowLowpass, s1, s2, x);
+                magnitude = filterMagnitude (lowLowpass, z);
                 break;
 
             case firBand2:
-                y = highpass (midHighpass, s1, s2, x);
+                magnitude = filterMagnitude (midHighpass, z);
 
                 if (numBands == 4)
-                    y = lowpass (highLowpass, s3, s4, y);
+                    magnitude *= filterMagnitude (highLowpass, z);
 
                 break;
 
             case firBand3:
             case numFirBands:
             default:
-                y = highpass (highHighpass, s1, s2, x);
+                magnitude = filterMagnitude (highHighpass, z);
                 break;
         }
 
-        time[n] = (float) y;
-    }
-
-    // ...keeps its magnitude and takes the phase of a delay of N/2 (the sign alternates from bin to bin), so
-    // the taps are symmetric about N/2. The spectrum is real and even, so its inverse is real.
-    fft->forward();
-
-    auto* bins = fft->getSpectrum();
-    const auto scale = 1.0f / (float) firLength;
-
-    for (int k = 0; k < fft->getNumBins(); ++k)
-    {
-        const auto magnitude = std::abs (bins[k]) * scale;
-        bins[k] = (k & 1) != 0 ? -magnitude : magnitude;
+        magnitude *= (k & 1) != 0 ? -scale : scale;
+        bins[k] = { (float) magnitude, 0.0f };
     }
 
     fft->inverse();
 
-    firResponses[(size_t) band]->loadImpulseResponse (time, firLength);
+    firResponses[(size_t) band]->loadImpulseResponse (fft->getTimeData(), firLength);
 }

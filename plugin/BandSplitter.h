@@ -34,11 +34,6 @@ public:
         double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
-    struct SectionState
-    {
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    };
-
     BandSplitter();
     ~BandSplitter();
 
@@ -58,6 +53,11 @@ public:
         alone). A non-finite input counts as 0. With one band, bands[0] is the input, undelayed. */
     void processSample (int channel, float input, float* bands) noexcept;
 
+    /** Splits one sample of every channel: inputs[c] is channel c's sample, bands[c] its four band floats.
+        The same bands as processSample() channel by channel, but the minimum-phase filters of neighbouring
+        channels run side by side in the lanes of the vector unit, at little more than the cost of one. */
+    void processFrame (const float* inputs, float* const* bands) noexcept;
+
     /** Linear-phase latency in host-rate samples: d + d/2, where d is the FIR length at the host rate. */
     int getLinearPhaseLatency() const noexcept        { return linearPhaseLatency; }
 
@@ -76,17 +76,27 @@ public:
     /** The FIR length for a rate: the first of 1024, 2048, 4096, ... not below rate / 44100 x 1024. */
     static int firLengthFor (float rate) noexcept;
 
-    /** One second-order section in direct form I. An output below the smallest normal float becomes 0; a
-        non-finite one clears the section and gives 0, so one bad sample cannot stall it for good. */
-    static double processSection (const Coefficients& c, SectionState& s, double x) noexcept;
-
 private:
-    struct ChannelState
+    using Lanes = juce::dsp::SIMDRegister<double>;
+    static constexpr int laneCount = (int) Lanes::SIMDNumElements;
+
+    // The sections of the minimum-phase tree; a filter's second section (steep slope only) follows its first.
+    enum Section
     {
-        SectionState lowLowpass1, lowLowpass2, midLowpass1, midLowpass2, highLowpass1, highLowpass2;
-        SectionState lowHighpass1, lowHighpass2, midHighpass1, midHighpass2, highHighpass1, highHighpass2;
-        SectionState band3MidAllpass, band2LowAllpass, band3LowAllpass;
+        lowLowpass1, lowLowpass2, midLowpass1, midLowpass2, highLowpass1, highLowpass2,
+        lowHighpass1, lowHighpass2, midHighpass1, midHighpass2, highHighpass1, highHighpass2,
+        band3MidAllpass, band2LowAllpass, band3LowAllpass,
+        numSections
     };
+
+    /** One section's state for a group of laneCount channels, lane by lane, as the vector unit loads it:
+        x[n-1], x[n-2], y[n-1], y[n-2] of direct form I. */
+    struct alignas (Lanes::SIMDRegisterSize) SectionLanes
+    {
+        double x1[laneCount] {}, x2[laneCount] {}, y1[laneCount] {}, y2[laneCount] {};
+    };
+
+    using GroupState = std::array<SectionLanes, numSections>;
 
     // The linear-phase bands, in the order their convolvers come into use as bands are added.
     enum FirBand { firBand0, firBand2, firBand3, numFirBands };
@@ -95,10 +105,16 @@ private:
     void makeLpHpPair (Coefficients& lowpass, Coefficients& highpass, double frequency) const noexcept;
     Coefficients makeAllpass (double frequency) const noexcept;
 
-    double lowpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept;
-    double highpass (const Coefficients& c, SectionState& s1, SectionState& s2, double x) const noexcept;
+    // runSection (coefficients, section index, input) runs one section on the caller's choice of state.
+    template <typename Value, typename RunSection>
+    Value lowpass (const Coefficients& c, int firstSection, Value x, RunSection& runSection) const noexcept;
 
-    void processMinimumPhase (ChannelState& state, float input, float* bands) const noexcept;
+    template <typename Value, typename RunSection>
+    Value highpass (const Coefficients& c, int firstSection, Value x, RunSection& runSection) const noexcept;
+
+    template <typename Value, typename RunSection>
+    void runTree (Value x, Value* bands, RunSection&& runSection) const noexcept;
+
     void processLinearPhase (int channel, float input, float* bands) noexcept;
 
     void calculateFIR (FirBand band) noexcept;
@@ -115,7 +131,7 @@ private:
     bool needsUpdate = true;
 
     Coefficients lowLowpass, midLowpass, highLowpass, lowHighpass, midHighpass, highHighpass, lowAllpass, midAllpass;
-    std::vector<ChannelState> channelStates;
+    std::vector<GroupState> groupStates;   // channels 0 to laneCount - 1 in group 0, and so on
 
     // Linear phase: one shared transformed response per FIR band, read by that band's convolver of every
     // channel; convolvers are indexed [band][channel].
@@ -123,7 +139,9 @@ private:
     std::array<std::vector<QV::Convolver>, numFirBands> convolvers;
     std::vector<QV::CircularBuffer<float>> delayLines;
 
-    std::unique_ptr<QV::RealFft> fft;      // N points: impulse response, spectrum and taps of the FIR designs
+    std::unique_ptr<QV::RealFft> fft;                 // N points: spectrum and taps of the FIR designs
+    struct BinPhasor { double cos1, sin1, cos2, sin2; };   // of w and 2w at one bin
+    std::vector<BinPhasor> binPhasors;
 
     int firLength = 1024;
     int convolverSize = 2048;

@@ -256,6 +256,55 @@ TEST (BandSplitter, ChannelsAreIndependent)
     }
 }
 
+TEST (BandSplitter, ProcessFrameGivesTheBandsOfProcessSample)
+{
+    for (auto channels : { 1, 2, 3 })
+    {
+        for (auto [steep, linearPhase] : { std::pair { true, false }, { false, false }, { true, true } })
+        {
+            for (auto numBands : { 1, 2, 3, 4 })
+            {
+                const auto framed = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
+                const auto single = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
+
+                std::vector<std::vector<float>> inputs;
+
+                for (int c = 0; c < channels; ++c)
+                {
+                    inputs.push_back (noise (5000, 20 + (unsigned) c));
+                    inputs.back()[(size_t) (1000 + c)] = std::numeric_limits<float>::quiet_NaN();
+                    inputs.back()[(size_t) (2000 + c)] = -std::numeric_limits<float>::infinity();
+                }
+
+                std::vector<std::array<float, 4>> frameBands ((size_t) channels), sampleBands ((size_t) channels);
+                std::vector<float*> bandPointers;
+
+                for (auto& b : frameBands)
+                    bandPointers.push_back (b.data());
+
+                std::vector<float> frame ((size_t) channels);
+
+                for (size_t n = 0; n < inputs[0].size(); ++n)
+                {
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        frame[(size_t) c] = inputs[(size_t) c][n];
+                        single->processSample (c, frame[(size_t) c], sampleBands[(size_t) c].data());
+                    }
+
+                    framed->processFrame (frame.data(), bandPointers.data());
+
+                    for (int c = 0; c < channels; ++c)
+                        for (int b = 0; b < numBands; ++b)
+                            ASSERT_EQ (frameBands[(size_t) c][(size_t) b], sampleBands[(size_t) c][(size_t) b])
+                                << channels << " channels, steep " << steep << ", linear phase " << linearPhase << ", "
+                                << numBands << " bands, channel " << c << ", band " << b << ", sample " << n;
+                }
+            }
+        }
+    }
+}
+
 TEST (BandSplitter, FrequenciesAreLimitedTo20HzAndJustBelowNyquist)
 {
     BandSplitter splitter;
