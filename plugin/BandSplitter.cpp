@@ -175,34 +175,9 @@ void BandSplitter::updateParameters (float lowHz, float midHz, float highHz, int
         needsUpdate = true;
     }
 
-    const auto low = limitFrequency (lowHz);
-    const auto lowChanged = needsUpdate || low != lowCutoff;
-
-    if (lowChanged)
-    {
-        makeLpHpPair (lowLowpass, lowHighpass, low);
-        lowAllpass = makeAllpass (low);
-        lowCutoff = low;
-    }
-
-    const auto mid = limitFrequency (midHz);
-    const auto midChanged = needsUpdate || mid != midCutoff;
-
-    if (midChanged)
-    {
-        makeLpHpPair (midLowpass, midHighpass, mid);
-        midAllpass = makeAllpass (mid);
-        midCutoff = mid;
-    }
-
-    const auto high = limitFrequency (highHz);
-    const auto highChanged = needsUpdate || high != highCutoff;
-
-    if (highChanged)
-    {
-        makeLpHpPair (highLowpass, highHighpass, high);
-        highCutoff = high;
-    }
+    const auto lowChanged = updateCrossover (lowHz, lowCutoff, lowLowpass, lowHighpass, &lowAllpass);
+    const auto midChanged = updateCrossover (midHz, midCutoff, midLowpass, midHighpass, &midAllpass);
+    const auto highChanged = updateCrossover (highHz, highCutoff, highLowpass, highHighpass, nullptr);
 
     // Only the FIRs of bands in use are designed; adding a band marks everything for redesign anyway.
     if (linearPhase)
@@ -218,6 +193,23 @@ void BandSplitter::updateParameters (float lowHz, float midHz, float highHz, int
     }
 
     needsUpdate = false;
+}
+
+bool BandSplitter::updateCrossover (float hz, double& cutoff, Coefficients& lp, Coefficients& hp,
+                                    Coefficients* allpass) noexcept
+{
+    const auto frequency = limitFrequency (hz);
+
+    if (! needsUpdate && frequency == cutoff)
+        return false;
+
+    makeLpHpPair (lp, hp, frequency);
+
+    if (allpass != nullptr)
+        *allpass = makeAllpass (frequency);
+
+    cutoff = frequency;
+    return true;
 }
 
 void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept

@@ -21,8 +21,9 @@
     Filters are designed and run in double precision: at high processing rates a low crossover puts the poles
     so close to the unit circle that single precision lets them escape.
 
-    Threads: reset() allocates and must not overlap the other calls; updateParameters() and processSample()
-    run on the audio thread and never allocate.
+    Threads: reset() allocates (and takes FFTW's planner lock) and must not overlap the other calls;
+    updateParameters(), processSample() and processFrame() run on the audio thread and neither allocate nor
+    lock, also when linear phase redesigns its FIRs.
 */
 class BandSplitter
 {
@@ -102,8 +103,12 @@ private:
     enum FirBand { firBand0, firBand2, firBand3, numFirBands };
 
     double limitFrequency (float hz) const noexcept;
-    void makeLpHpPair (Coefficients& lowpass, Coefficients& highpass, double frequency) const noexcept;
+    void makeLpHpPair (Coefficients& lp, Coefficients& hp, double frequency) const noexcept;
     Coefficients makeAllpass (double frequency) const noexcept;
+
+    /** Redesigns one crossover (the high one has no allpass) if its limited frequency moved or everything
+        is due; answers whether it did. */
+    bool updateCrossover (float hz, double& cutoff, Coefficients& lp, Coefficients& hp, Coefficients* allpass) noexcept;
 
     // runSection (coefficients, section index, input) runs one section on the caller's choice of state.
     template <typename Value, typename RunSection>

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <random>
 
 using namespace DspTestHelpers;
 
@@ -75,18 +74,6 @@ std::vector<float> impulse (int length)
 {
     std::vector<float> signal ((size_t) length, 0.0f);
     signal[0] = 1.0f;
-    return signal;
-}
-
-std::vector<float> noise (int length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> signal ((size_t) length);
-
-    for (auto& s : signal)
-        s = distribution (generator);
-
     return signal;
 }
 
@@ -226,7 +213,7 @@ TEST (BandSplitter, OneBandIsTheUndelayedInputInBothModes)
     for (auto linearPhase : { false, true })
     {
         const auto splitter = makeSplitter (48000.0f, 48000.0f, 2, defaultCrossovers(), 1, true, linearPhase);
-        const auto input = noise (10000, 1);
+        const auto input = whiteNoise (10000, 1);
         const auto bands = split (*splitter, input, 1);
 
         for (size_t n = 0; n < input.size(); ++n)
@@ -240,7 +227,7 @@ TEST (BandSplitter, ChannelsAreIndependent)
     {
         const auto stereo = makeSplitter (44100.0f, 44100.0f, 2, defaultCrossovers(), 4, true, linearPhase);
         const auto mono = makeSplitter (44100.0f, 44100.0f, 1, defaultCrossovers(), 4, true, linearPhase);
-        const auto left = noise (8192, 2), right = noise (8192, 3);
+        const auto left = whiteNoise (8192, 2), right = whiteNoise (8192, 3);
 
         float bandsLeft[4] {}, bandsRight[4] {}, bandsMono[4] {};
 
@@ -271,7 +258,7 @@ TEST (BandSplitter, ProcessFrameGivesTheBandsOfProcessSample)
 
                 for (int c = 0; c < channels; ++c)
                 {
-                    inputs.push_back (noise (5000, 20 + (unsigned) c));
+                    inputs.push_back (whiteNoise (5000, 20 + (unsigned) c));
                     inputs.back()[(size_t) (1000 + c)] = std::numeric_limits<float>::quiet_NaN();
                     inputs.back()[(size_t) (2000 + c)] = -std::numeric_limits<float>::infinity();
                 }
@@ -338,7 +325,7 @@ TEST (BandSplitter, SilenceAfterSoundDecaysToExactZero)
     for (auto steep : { true, false })
     {
         const auto splitter = makeSplitter (44100.0f, 44100.0f, 1, lowestCrossovers, 4, steep, false);
-        auto input = noise (4096, 4);
+        auto input = whiteNoise (4096, 4);
         input.resize (44100 * 3, 0.0f);
 
         const auto bands = split (*splitter, input);
@@ -409,14 +396,14 @@ TEST (BandSplitter, NonFiniteInputIsForgottenInBothModes)
         const auto hit = makeSplitter (rate, 44100.0f, 1, defaultCrossovers(), 4, true, linearPhase);
         const auto fresh = makeSplitter (rate, 44100.0f, 1, defaultCrossovers(), 4, true, linearPhase);
 
-        auto before = noise (20000, 5);
+        auto before = whiteNoise (20000, 5);
         before[10000] = std::numeric_limits<float>::quiet_NaN();
         before[10001] = std::numeric_limits<float>::infinity();
         before[10002] = -std::numeric_limits<float>::infinity();
         split (*hit, before);
 
         // Long enough for the last linear-phase block holding old input to pass out of the convolvers.
-        const auto after = noise (4 * hit->getFirLength() + 44100, 6);
+        const auto after = whiteNoise (4 * hit->getFirLength() + 44100, 6);
         const auto hitBands = split (*hit, after);
         const auto freshBands = split (*fresh, after);
 
@@ -487,7 +474,7 @@ TEST_P (LinearPhaseSum, BandsSumToTheInputDelayedByOneAndAHalfFirLengths)
     ASSERT_EQ (delay, splitter->getFirLength() * 3 / 2);
 
     // The crossovers move every 512 samples: new FIRs change the bands, never their sum.
-    const auto input = noise (6 * delay, 7);
+    const auto input = whiteNoise (6 * delay, 7);
     std::vector<double> sum (input.size());
     float bands[4] {};
 
@@ -575,41 +562,39 @@ TEST (BandSplitterLinearPhase, BandsHaveTheMagnitudesOfTheMinimumPhaseBands)
 }
 
 //==============================================================================
-TEST (BandSplitterLinearPhase, SwitchingItOnDoesNotReplayOldAudio)
+TEST (BandSplitterLinearPhase, ConvolversAndDelayLinesComingIntoUseDoNotReplayOldAudio)
 {
-    const auto splitter = makeSplitter (44100.0f, 44100.0f, 1, defaultCrossovers(), 4, true, true);
+    // Four linear-phase bands with sound, then a stretch in which some convolvers or delay lines are not fed,
+    // then four linear-phase bands with silence: what was not fed in between must come out silent.
+    struct Case
+    {
+        const char* what;
+        int bandsBetween;
+        bool linearPhaseBetween;
+        std::vector<int> silentBands;   // bands 0 and 1 legitimately carry the delayed sound of the stretch
+    };
+
+    const Case cases[] { { "linear phase switched off and on", 4, false, { 0, 1, 2, 3 } },
+                         { "two bands and back to four", 2, true, { 2, 3 } },
+                         { "one band and back to four", 1, true, { 0, 2, 3 } } };
     const auto x = defaultCrossovers();
-    const auto length = 3 * splitter->getFirLength();
 
-    split (*splitter, noise (length, 8));
-    splitter->updateParameters (x.low, x.mid, x.high, 4, true, false);
-    split (*splitter, noise (length, 9));
-    splitter->updateParameters (x.low, x.mid, x.high, 4, true, true);
+    for (const auto& c : cases)
+    {
+        const auto splitter = makeSplitter (44100.0f, 44100.0f, 1, x, 4, true, true);
+        const auto length = 3 * splitter->getFirLength();
 
-    const auto bands = split (*splitter, std::vector<float> ((size_t) length, 0.0f));
+        split (*splitter, whiteNoise (length, 8));
+        splitter->updateParameters (x.low, x.mid, x.high, c.bandsBetween, true, c.linearPhaseBetween);
+        split (*splitter, whiteNoise (length, 9));
+        splitter->updateParameters (x.low, x.mid, x.high, 4, true, true);
 
-    for (int b = 0; b < 4; ++b)
-        for (auto v : bands[(size_t) b])
-            ASSERT_EQ (v, 0.0) << "band " << b;
-}
+        const auto bands = split (*splitter, std::vector<float> ((size_t) length, 0.0f));
 
-TEST (BandSplitterLinearPhase, AddingBandsDoesNotReplayOldAudio)
-{
-    const auto splitter = makeSplitter (44100.0f, 44100.0f, 2, defaultCrossovers(), 4, true, true);
-    const auto x = defaultCrossovers();
-    const auto length = 3 * splitter->getFirLength();
-
-    split (*splitter, noise (length, 10));
-    splitter->updateParameters (x.low, x.mid, x.high, 2, true, true);
-    split (*splitter, noise (length, 11));
-    splitter->updateParameters (x.low, x.mid, x.high, 4, true, true);
-
-    // Bands 0 and 1 still deliver the delayed input of the two-band stretch; the new bands start silent.
-    const auto bands = split (*splitter, std::vector<float> ((size_t) length, 0.0f));
-
-    for (int b : { 2, 3 })
-        for (auto v : bands[(size_t) b])
-            ASSERT_EQ (v, 0.0) << "band " << b;
+        for (auto b : c.silentBands)
+            for (auto v : bands[(size_t) b])
+                ASSERT_EQ (v, 0.0) << c.what << ", band " << b;
+    }
 }
 
 //==============================================================================
@@ -622,7 +607,7 @@ TEST (BandSplitter, AudioThreadCallsDoNotAllocate)
     BandSplitter splitter;
     splitter.reset (rate, 48000.0f, 2);
 
-    const auto input = noise (4096, 12);
+    const auto input = whiteNoise (4096, 12);
     float bands[4] {};
 
     const ScopedAllocationCounter counter;

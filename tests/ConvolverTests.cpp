@@ -1,23 +1,13 @@
 #include <JuceHeader.h>
 
+#include "DspTestHelpers.h"
+
 #include <gtest/gtest.h>
 
-#include <random>
+using DspTestHelpers::whiteNoise;
 
 namespace
 {
-std::vector<float> randomSignal (int length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> signal ((size_t) length);
-
-    for (auto& s : signal)
-        s = distribution (generator);
-
-    return signal;
-}
-
 /** y[t] = sum over n of taps[n] * x[t - delay - n]. */
 std::vector<double> directConvolution (const std::vector<float>& x, const std::vector<float>& taps, int delay)
 {
@@ -54,7 +44,7 @@ class ConvolverTable : public ::testing::TestWithParam<ConvolverCase> {};
 TEST_P (ConvolverTable, ImpulseComesOutAfterExactlyHalfTheSize)
 {
     const auto [size, phase] = GetParam();
-    const auto taps = randomSignal (size / 2, 1);
+    const auto taps = whiteNoise (size / 2, 1);
 
     QV::Convolver convolver (size, phase);
     convolver.loadImpulseResponse (taps);
@@ -74,8 +64,8 @@ TEST_P (ConvolverTable, ImpulseComesOutAfterExactlyHalfTheSize)
 TEST_P (ConvolverTable, MatchesDirectConvolutionWhateverTheBlockPhase)
 {
     const auto [size, phase] = GetParam();
-    const auto taps = randomSignal (size / 2, 2);
-    const auto input = randomSignal (5 * size + 3, 3);
+    const auto taps = whiteNoise (size / 2, 2);
+    const auto input = whiteNoise (5 * size + 3, 3);
 
     QV::Convolver convolver (size, phase);
     convolver.loadImpulseResponse (taps);
@@ -94,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P (Table, ConvolverTable, ::testing::Values (
 //==============================================================================
 TEST (Convolver, SizeOnlyChangesTheDelay)
 {
-    const auto taps = randomSignal (32, 4);
-    const auto input = randomSignal (3000, 5);
+    const auto taps = whiteNoise (32, 4);
+    const auto input = whiteNoise (3000, 5);
     std::vector<std::vector<float>> outputs;
 
     for (auto size : { 64, 128, 1024 })
@@ -117,7 +107,7 @@ TEST (Convolver, NothingLoadedGivesSilence)
 {
     QV::Convolver convolver (256);
 
-    for (auto x : randomSignal (2000, 6))
+    for (auto x : whiteNoise (2000, 6))
         ASSERT_EQ (convolver.process (x), 0.0f);
 }
 
@@ -161,8 +151,8 @@ TEST (Convolver, NewTapsTakeEffectAtTheNextBlock)
 
 TEST (Convolver, ConvolversShareOneTransformedResponse)
 {
-    const auto taps = randomSignal (512, 7);
-    const auto input = randomSignal (5000, 8);
+    const auto taps = whiteNoise (512, 7);
+    const auto input = whiteNoise (5000, 8);
 
     QV::ConvolverResponse response (1024);
     response.loadImpulseResponse (taps);
@@ -182,8 +172,8 @@ TEST (Convolver, ConvolversShareOneTransformedResponse)
 
 TEST (Convolver, NonFiniteInputCountsAsZero)
 {
-    const auto taps = randomSignal (64, 9);
-    auto input = randomSignal (1000, 10);
+    const auto taps = whiteNoise (64, 9);
+    auto input = whiteNoise (1000, 10);
     auto cleaned = input;
 
     for (auto i : { 100, 101, 500 })

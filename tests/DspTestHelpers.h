@@ -4,10 +4,24 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
 #include <vector>
 
 namespace DspTestHelpers
 {
+/** Uniform white noise in [-1, 1), the same for the same seed. */
+inline std::vector<float> whiteNoise (int length, unsigned seed)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+    std::vector<float> signal ((size_t) length);
+
+    for (auto& s : signal)
+        s = distribution (generator);
+
+    return signal;
+}
+
 /** Magnitude in dB of the spectrum of a real signal, one value per bin from 0 to the Nyquist bin, after
     zero-padding it to the next power of two. */
 inline std::vector<double> magnitudeSpectrumDb (const std::vector<double>& signal, int& fftSize)

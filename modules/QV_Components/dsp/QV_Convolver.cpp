@@ -45,9 +45,12 @@ Convolver::Convolver (std::unique_ptr<ConvolverResponse> own, const ConvolverRes
       ownResponse (std::move (own)),
       response (ownResponse != nullptr ? ownResponse.get() : shared),
       inputBlock ((size_t) hopSize, 0.0f),
-      outputAccumulator ((size_t) size, 0.0f)
+      outputAccumulator ((size_t) size, 0.0f),
+      // The block in progress starts out holding hopSize - blockPhase zeros, so the first block is complete
+      // after blockPhase calls (after a whole block at phase 0). Zeros that stand for input before the start
+      // leave the output and its delay unchanged.
+      inputCount ((hopSize - blockPhase) % hopSize)
 {
-    clear();
 }
 
 void Convolver::loadImpulseResponse (const std::vector<float>& taps) noexcept
@@ -61,14 +64,10 @@ void Convolver::loadImpulseResponse (const std::vector<float>& taps) noexcept
 
 void Convolver::clear() noexcept
 {
+    // The positions stay: the block in progress goes on filling and is transformed when it always would be,
+    // so convolvers with staggered phases stay staggered.
     std::fill (inputBlock.begin(), inputBlock.end(), 0.0f);
     std::fill (outputAccumulator.begin(), outputAccumulator.end(), 0.0f);
-    outputReadPosition = 0;
-
-    // The block in progress starts out holding hopSize - blockPhase zeros, so the first block is complete
-    // after blockPhase calls (after a whole block at phase 0). Zeros that stand for input before the start
-    // leave the output and its delay unchanged.
-    inputCount = (hopSize - blockPhase) % hopSize;
 }
 
 float Convolver::process (float input) noexcept

@@ -65,7 +65,8 @@ public:
 
     float process (float input) noexcept;
 
-    /** Forgets every input and pending output, as if new, keeping the response and the block phase. */
+    /** Forgets every input and pending output, as if it had only been fed silence; the response and the
+        block schedule stay. */
     void clear() noexcept;
 
     int getSize() const noexcept { return size; }
