@@ -32,6 +32,12 @@ RealFft::RealFft (int sizeToUse)
     forwardPlan = fftwf_plan_dft_r2c_1d (size, time, bins, FFTW_ESTIMATE);
     inversePlan = fftwf_plan_dft_c2r_1d (size, bins, time, FFTW_ESTIMATE);
 
+    if (forwardPlan == nullptr || inversePlan == nullptr)
+    {
+        release();
+        throw std::bad_alloc();
+    }
+
     std::fill (time, time + size, 0.0f);
     std::fill (spectrum, spectrum + getNumBins(), std::complex<float>());
 }
