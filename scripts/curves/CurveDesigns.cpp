@@ -208,7 +208,7 @@ std::vector<CurveDesign> distortionCurveDesigns()
         formula ("uncategorized_invert", Symmetry::odd, [] (double x) { return -x / 5; }),
 
         odd ("agressive_fat", { { 0, 0 }, slopeRight (7.47), { 0.2, 0.841 }, { 0.5, 0.934 }, { 0.6, 0.950 }, { 1, 0.978 }, { 2, 0.996 }, { 5, 1 } }),
-        odd ("agressive_shy", { { 0, 0 }, slopeRight (0.77), { 0.04, 0.077 }, { 0.5, 0.802 }, { 0.58, 0.808 }, { 1, 0.782 }, { 1.12, 0.781 }, { 2, 0.804 }, { 5, 1 } }),
+        odd ("agressive_shy", { { 0, 0 }, slopeRight (0.77), { 0.04, 0.077 }, { 0.5, 0.802 }, { 0.58, 0.808 }, { 1, 0.782 }, { 1.12, 0.781 }, { 2, 0.804, straight }, { 5, 1 } }),
         circle(),
         odd ("agressive_stressed", { { 0, 0 }, slopeRight (18.75), { 0.04, 0.72 }, { 0.2, 0.89 }, { 0.5, 0.938 }, { 1, 0.958 }, { 2, 0.971 }, { 5, 1 } }),
         odd ("agressive_slide", { { 0, 0 }, slopeRight (2.44), { 0.32, 1 }, { 0.5, 0.933 }, { 1, 0.382 }, { 1.47, 0 }, { 2, -0.306 }, { 5, -1 } }),
