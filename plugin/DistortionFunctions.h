@@ -93,8 +93,9 @@ std::vector<juce::String> getDistortionDisplayNames();
 //==============================================================================
 inline float DistortionFunction::processSample (float x) const noexcept
 {
-    // Clamp so that a NaN, which fails every comparison, lands on 0 and never reaches the conversion to int.
-    const float clamped = x > -inputLimit ? std::min (x, inputLimit) : (x <= -inputLimit ? -inputLimit : 0.0f);
+    // A NaN (the only value unequal to itself) reads the centre and never reaches the conversion to int.
+    const float defined = x == x ? x : 0.0f;
+    const float clamped = std::min (std::max (defined, -inputLimit), inputLimit);
     const float position = (clamped + inputLimit) * (float) (tableSize - 1) / (2.0f * inputLimit);
 
     const int index = (int) position;
