@@ -233,7 +233,7 @@ TEST (FitTextToWidth, TableOfCases)
     auto width = [&] (const juce::String& s) { return (int) std::ceil (font.getStringWidthFloat (s)); };
 
     const juce::String word ("Linear Fold");   // 11 characters
-    const juce::String accented (juce::CharPointer_UTF8 ("\xc3\x9cn\xc3\xafc\xc3\xb6\x64\xc3\xa9 Drive")); // "Ünïcödé Drive"
+    const juce::String accented (juce::CharPointer_UTF8 ("\xc3\x9c" "n" "\xc3\xaf" "c" "\xc3\xb6" "d" "\xc3\xa9" " Drive")); // "Ünïcödé Drive"
 
     // Cutting starts at n - 3 characters: a limit that n - 2 characters plus "..." would meet still
     // gets n - 3.

@@ -209,9 +209,15 @@ TEST (PathData, LogoWaveIsTheMarkWithoutItsDots)
 
     // Everything the wave covers, the full mark covers too.
     for (float x = 1.0f; x < 125.0f; x += 0.5f)
+    {
         for (float y = 0.5f; y < 34.5f; y += 0.5f)
+        {
             if (wave.contains (x, y))
+            {
                 ASSERT_TRUE (full.contains (x, y)) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST (PathData, CommittedFilesAreWhatTheGeneratorWrites)

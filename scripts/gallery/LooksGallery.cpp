@@ -52,6 +52,13 @@ public:
         c.paintEntireComponent (g, false);
     }
 
+    void draw (juce::Component& c, juce::LookAndFeel& look, int x, int y)
+    {
+        c.setLookAndFeel (&look);
+        draw (c, x, y);
+        c.setLookAndFeel (nullptr);
+    }
+
     juce::Graphics g;
 };
 
@@ -94,10 +101,8 @@ void pathButtonSection (Gallery& gal, int y)
 
                 juce::ToggleButton button;
                 button.setSize (i == 0 ? 80 : 40, 40);
-                button.setLookAndFeel (&look);
                 button.setToggleState (on, juce::dontSendNotification);
-                gal.draw (button, x, y + 34);
-                button.setLookAndFeel (nullptr);
+                gal.draw (button, look, x, y + 34);
                 x += button.getWidth() + 10;
             }
         }
@@ -123,10 +128,8 @@ void letterSection (Gallery& gal, int y)
             juce::ToggleButton button;
             button.setComponentID (id);
             button.setSize (30, 26);
-            button.setLookAndFeel (&look);
             button.setToggleState (on, juce::dontSendNotification);
-            gal.draw (button, x, y + 34);
-            button.setLookAndFeel (nullptr);
+            gal.draw (button, look, x, y + 34);
             x += 40;
         }
 
@@ -150,13 +153,11 @@ void dropdownSection (Gallery& gal, int y)
             look.labelFont = QV::getFontDaysOne (28.0f / 1.3f);
 
             juce::ComboBox box;
-            box.setLookAndFeel (&look);
             box.addItem ("Quorvane", 1);
             box.addItem ("A preset with a long name", 2);
             box.setSelectedId (arrow ? 1 : 2, juce::dontSendNotification);
             box.setSize (180, 28);
-            gal.draw (box, x, y + 34);
-            box.setLookAndFeel (nullptr);
+            gal.draw (box, look, x, y + 34);
             x += 200;
         }
     }
@@ -214,10 +215,8 @@ void textButtonSection (Gallery& gal, int y)
                 juce::ToggleButton button;
                 button.setComponentID (id);
                 button.setSize (100, 30);
-                button.setLookAndFeel (&look);
                 button.setToggleState (on, juce::dontSendNotification);
-                gal.draw (button, x, y + 34);
-                button.setLookAndFeel (nullptr);
+                gal.draw (button, look, x, y + 34);
                 x += 110;
             }
         }
@@ -296,7 +295,7 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::Image image (juce::Image::ARGB, 1200, 1190, true);
+    juce::Image image (juce::Image::ARGB, 1200, 1040, true);
     {
         Gallery gallery (image);
         typefaceSection (gallery, 10);

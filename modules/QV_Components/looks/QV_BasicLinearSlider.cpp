@@ -3,17 +3,12 @@ namespace QV
 
 namespace
 {
-    juce::PathStrokeType roundStroke (float thickness)
-    {
-        return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-    }
-
     void strokeSegment (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float thickness)
     {
         juce::Path line;
         line.startNewSubPath (from);
         line.lineTo (to);
-        g.strokePath (line, roundStroke (thickness));
+        g.strokePath (line, { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
     }
 }
 
@@ -30,68 +25,63 @@ void BasicLinearSlider::LinearSlidersLook::drawLinearSlider (juce::Graphics& g, 
     if (! std::isfinite (p)) // an empty range has no position; sit at the start
         p = 0.0f;
 
-    const auto shadowColour = trackColour.withAlpha ((juce::uint8) 0x33);
+    // Everything below is laid out along the track: the vertical slider runs bottom (p = 0) to top.
+    juce::Point<float> trackStart, trackEnd, barStart, barEnd;
+    juce::Rectangle<float> thumb;
+    float track, shadowOffset;
 
     if (sliderStyle == juce::Slider::LinearVertical)
     {
-        const float shadow = W / thumbDivisor;
-        const float length = juce::jmax (H - shadow, 0.0f);
-        const float track = Wp / trackDivisor;
-        const float bar = track * thumbScale;
+        shadowOffset = W / thumbDivisor;
+        const float length = juce::jmax (H - shadowOffset, 0.0f);
         const float thumbH = Wp / 2.0f;
-        const float corner = thumbH / 3.0f;
-        const float outline = thumbH / 3.7f;
         const float top = length - (thumbH + p * (length - thumbH));
         const float x = Wp / 2.0f;
 
-        g.setColour (trackColour);
-        strokeSegment (g, { x, track / 2.0f }, { x, length - track / 2.0f }, track);
-
-        g.setColour (valueColour);
-        if (lineThumb)
-            g.drawLine (x, length / 2.0f, x, top + Wp / 4.0f, bar);
-        else
-            strokeSegment (g, { x, length / 2.0f }, { x, top + Wp / 4.0f }, bar);
-
-        g.setColour (shadowColour);
-        g.fillRoundedRectangle (0.0f, top + shadow, Wp, thumbH, corner);
-
-        const auto thumb = juce::Rectangle<float> (0.0f, top, Wp, thumbH).reduced (outline / 2.0f);
-        g.setColour (valueColour);
-        g.fillRoundedRectangle (thumb, corner);
-        g.setColour (trackColour);
-        g.drawRoundedRectangle (thumb, corner, outline);
+        track = Wp / trackDivisor;
+        trackStart = { x, track / 2.0f };
+        trackEnd = { x, length - track / 2.0f };
+        barStart = { x, length / 2.0f }; // the bar always grows from the middle
+        barEnd = { x, top + thumbH / 2.0f };
+        thumb = { 0.0f, top, Wp, thumbH };
     }
     else
     {
-        const float shadow = H / thumbDivisor;
-        const float used = juce::jmax (H - shadow, 0.0f);
-        const float track = used / trackDivisor;
-        const float bar = track * thumbScale;
+        shadowOffset = H / thumbDivisor;
+        const float used = juce::jmax (H - shadowOffset, 0.0f);
         const float thumbW = used / 2.0f;
-        const float corner = thumbW / 3.0f;
-        const float outline = thumbW / 3.7f;
         const float left = p * (Wp - thumbW);
         const float y = used / 2.0f;
 
-        g.setColour (trackColour);
-        strokeSegment (g, { track / 2.0f, y }, { Wp - track / 2.0f, y }, track);
-
-        g.setColour (valueColour);
-        if (lineThumb)
-            g.drawLine (Wp / 2.0f, y, left + used / 4.0f, y, bar);
-        else
-            strokeSegment (g, { track / 2.0f, y }, { left + used / 4.0f, y }, bar);
-
-        g.setColour (shadowColour);
-        g.fillRoundedRectangle (left, shadow, thumbW, used, corner);
-
-        const auto thumb = juce::Rectangle<float> (left, 0.0f, thumbW, used).reduced (outline / 2.0f);
-        g.setColour (valueColour);
-        g.fillRoundedRectangle (thumb, corner);
-        g.setColour (trackColour);
-        g.drawRoundedRectangle (thumb, corner, outline);
+        track = used / trackDivisor;
+        trackStart = { track / 2.0f, y };
+        trackEnd = { Wp - track / 2.0f, y };
+        barStart = lineThumb ? juce::Point<float> (Wp / 2.0f, y) : trackStart;
+        barEnd = { left + thumbW / 2.0f, y };
+        thumb = { left, 0.0f, thumbW, used };
     }
+
+    const float thumbSize = juce::jmin (thumb.getWidth(), thumb.getHeight());
+    const float corner = thumbSize / 3.0f;
+    const float outline = thumbSize / 3.7f;
+
+    g.setColour (trackColour);
+    strokeSegment (g, trackStart, trackEnd, track);
+
+    g.setColour (valueColour);
+    if (lineThumb)
+        g.drawLine ({ barStart, barEnd }, track * thumbScale);
+    else
+        strokeSegment (g, barStart, barEnd, track * thumbScale);
+
+    g.setColour (trackColour.withAlpha ((juce::uint8) 0x33));
+    g.fillRoundedRectangle (thumb.translated (0.0f, shadowOffset), corner);
+
+    const auto face = thumb.reduced (outline / 2.0f);
+    g.setColour (valueColour);
+    g.fillRoundedRectangle (face, corner);
+    g.setColour (trackColour);
+    g.drawRoundedRectangle (face, corner, outline);
 }
 
 //==============================================================================
