@@ -4,6 +4,7 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginParameters.cpp
     plugin/PluginEditor.cpp
     plugin/DistortionFunctions.cpp
+    data/QV_PathDatas.cpp
     data/DistortionTables.cpp
 )
 list(TRANSFORM ZONTREL_PLUGIN_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/../")
