@@ -4,6 +4,8 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginParameters.cpp
     plugin/PluginEditor.cpp
     plugin/DistortionFunctions.cpp
+    data/QV_PathDatas.cpp
+    data/DistortionTables.cpp
     plugin/BandSplitter.cpp
     plugin/BandDynamics.cpp
 )
