@@ -212,6 +212,19 @@ bool BandSplitter::updateCrossover (float hz, double& cutoff, Coefficients& lp, 
     return true;
 }
 
+void BandSplitter::clearState() noexcept
+{
+    for (auto& group : groupStates)
+        group = GroupState {};
+
+    clearConvolvers (0, numFirBands);
+
+    for (auto& line : delayLines)
+        line.clear();
+
+    needsUpdate = true;
+}
+
 void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept
 {
     for (auto band = firstFirBand; band < endFirBand; ++band)

@@ -44,6 +44,11 @@ public:
         processing rate). Allocates. */
     void reset (float sampleRate, float baseSampleRate, int numChannels);
 
+    /** Silences every filter, convolver and delay line and marks everything for redesign at the next
+        updateParameters(), keeping the sizes and plans of the last reset(): a splitter that comes back
+        into use starts clean without allocating. */
+    void clearState() noexcept;
+
     /** Takes the block's settings, once per block before its first processSample(). Frequencies are limited
         to [20 Hz, rate / 2.01] (a non-finite one to 20 Hz), the band count to 1..4. Redesigns only what
         changed. Turning linear phase on, or raising the band count while it is on, silences the convolvers
