@@ -1,6 +1,10 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 ZontrelAudioProcessor::ZontrelAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -59,8 +63,241 @@ void ZontrelAudioProcessor::setCurrentProgram (int) {}
 const juce::String ZontrelAudioProcessor::getProgramName (int) { return {}; }
 void ZontrelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void ZontrelAudioProcessor::setStateInformation (const void*, int) {}
+//==============================================================================
+namespace
+{
+const juce::Identifier paramIdAttribute { "id" };
+const juce::Identifier paramValueAttribute { "value" };
+
+// Per-band parameter IDs of the earlier layout: bare for its single band, or followed by "Low", "Mid"
+// or "High" for its three bands.
+constexpr const char* legacyBandBaseIds[] { "mix", "drive", "input", "dynamicsSensitivity", "output", "distIndex",
+                                            "inputAutoComp", "solo", "bypass", "processAttack", "processRelease" };
+
+bool isLegacyBandBaseId (const juce::String& id)
+{
+    for (auto* base : legacyBandBaseIds)
+        if (id == base)
+            return true;
+
+    return false;
+}
+
+bool startsWithLegacyBandBaseId (const juce::String& id)
+{
+    for (auto* base : legacyBandBaseIds)
+        if (id.startsWith (base))
+            return true;
+
+    return false;
+}
+
+juce::String convertThreeBandId (const juce::String& id)
+{
+    if (id.endsWith ("Low"))
+        return id.dropLastCharacters (3) + "Band1";
+
+    if (id.endsWith ("Mid"))
+        return id.dropLastCharacters (3) + "Band2";
+
+    if (id.endsWith ("High"))
+        return id.dropLastCharacters (4) + "Band3";
+
+    return id;
+}
+
+// Our states nest two levels (the root and its parameters). JUCE parses and copies XML recursively, so
+// a crafted state nested many thousands of levels deep would overflow the host thread's stack.
+constexpr int maxStateNesting = 64;
+
+bool nestsTooDeeply (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return false;
+
+    // The text's length as JUCE's binary XML block records it (after a 4-byte tag).
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    return length > 0 && QV::xmlNestsDeeperThan (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
+}
+
+/** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"
+    parse as numbers). */
+std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute)
+{
+    if (! element.hasAttribute (attribute))
+        return std::nullopt;
+
+    const auto value = (float) element.getDoubleAttribute (attribute);
+
+    if (! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+/** The integer at the start of a text, 0 when it does not start with one; saturates instead of wrapping. */
+int readLeadingInt (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+
+    if (negative)
+        ++p;
+
+    juce::int64 magnitude = 0;
+
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        magnitude = juce::jmin (magnitude * 10 + (c - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
+
+    const auto value = negative ? -magnitude : magnitude;
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(), (juce::int64) std::numeric_limits<int>::max(), value);
+}
+} // namespace
+
+void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto xml = apvts.copyState().createXml();
+
+    if (xml == nullptr)
+        return;
+
+    xml->setAttribute ("presetName", presetName.get());
+    xml->setAttribute ("presetPath", presetPath.get());
+    xml->setAttribute ("presetId", presetId.get());
+    xml->setAttribute ("hardClipOut", hardClipOut.load() ? 1 : 0);
+
+    copyXmlToBinary (*xml, destData);
+}
+
+void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || nestsTooDeeply (data, sizeInBytes))
+        return;
+
+    const auto element = getXmlFromBinary (data, sizeInBytes);
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    apvts.replaceState (makeRestoredTree (*element));
+
+    presetName = element->getStringAttribute ("presetName", "-init-");
+    presetPath = element->getStringAttribute ("presetPath");
+    presetId = element->hasAttribute ("presetId") ? readLeadingInt (element->getStringAttribute ("presetId")) : 1;
+    hardClipOut = element->getBoolAttribute ("hardClipOut", true);
+
+    migrateLegacyState (*element);
+}
+
+juce::ValueTree ZontrelAudioProcessor::makeRestoredTree (const juce::XmlElement& element) const
+{
+    auto tree = juce::ValueTree::fromXml (element);
+
+    // A tag that matched in another letter case is saved in the usual one from now on.
+    if (tree.getType() != apvts.state.getType())
+    {
+        juce::ValueTree renamed (apvts.state.getType());
+        renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
+        tree = renamed;
+    }
+
+    for (auto child : tree)
+    {
+        if (! child.hasProperty (paramValueAttribute))
+            continue;
+
+        // The text parses as a number whatever it holds; a value that is not a finite float counts as
+        // missing, so its parameter takes the default instead of NaN or infinity.
+        if (! std::isfinite ((float) (double) child.getProperty (paramValueAttribute)))
+            child.removeProperty (paramValueAttribute, nullptr);
+    }
+
+    // A parameter the state does not mention keeps its value (older states have no fourth band): give it
+    // a child holding the value it has now, or the tree would reset it to its default.
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr || tree.getChildWithProperty (paramIdAttribute, ranged->paramID).isValid())
+            continue;
+
+        juce::ValueTree child ("PARAM");
+        child.setProperty (paramIdAttribute, ranged->paramID, nullptr);
+        child.setProperty (paramValueAttribute, apvts.getRawParameterValue (ranged->paramID)->load(), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
+    return tree;
+}
+
+void ZontrelAudioProcessor::migrateLegacyState (const juce::XmlElement& element)
+{
+    bool hasMultiband = false, hasNumBands = false;
+    int legacyBands = 1;
+
+    for (auto* child : element.getChildIterator())
+    {
+        const auto id = child->getStringAttribute (paramIdAttribute);
+
+        if (id == "multiband")
+        {
+            hasMultiband = true;
+
+            if (const auto value = readFiniteNumber (*child, paramValueAttribute); value.has_value() && *value != 0.0f)
+                legacyBands = 3;
+        }
+        else if (id == "numBands")
+        {
+            hasNumBands = true;
+        }
+    }
+
+    if (! hasMultiband || hasNumBands)
+        return;
+
+    setParamValue ("numBands", (float) legacyBands);
+
+    // The old upper crossover becomes the middle one.
+    setParamValue ("midBandCutoff", apvts.getRawParameterValue ("highBandCutoff")->load());
+    setParamValue ("highBandCutoff", 0.75f);
+
+    for (auto* child : element.getChildIterator())
+    {
+        const auto id = child->getStringAttribute (paramIdAttribute);
+
+        // Absent counts as 0; a value that is no finite number gives the parameter its default.
+        const auto value = child->hasAttribute (paramValueAttribute)
+                               ? readFiniteNumber (*child, paramValueAttribute).value_or (std::numeric_limits<float>::quiet_NaN())
+                               : 0.0f;
+
+        if (isLegacyBandBaseId (id))
+        {
+            if (legacyBands == 1)
+                setParamValue (id + "Band1", value);
+        }
+        else if (startsWithLegacyBandBaseId (id))
+        {
+            if (legacyBands == 3)
+                setParamValue (convertThreeBandId (id), value);
+        }
+    }
+}
+
+void ZontrelAudioProcessor::setParamValue (const juce::String& parameterID, float value)
+{
+    // Older states can name IDs that no longer exist ("mixer" begins like "mix").
+    auto* parameter = apvts.getParameter (parameterID);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto normalised = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (value))
+                                                  : parameter->getDefaultValue();
+    parameter->setValue (normalised);
+    parameter->sendValueChangedMessageToListeners (normalised);
+}
 
 bool ZontrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -2,6 +2,8 @@
 
 #include <JuceHeader.h>
 
+#include "LockFreeBlockQueue.h"
+
 #include <atomic>
 #include <vector>
 
@@ -42,6 +44,11 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParamLayout();
 
+    /** Sets a parameter from a plain value in its own range (clamped into it; a value that is not a finite
+        number gives the default) and tells its listeners and the host at once, without a change gesture.
+        An ID that names no parameter is ignored. */
+    void setParamValue (const juce::String& parameterID, float value);
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
 
@@ -50,14 +57,26 @@ public:
     std::atomic<bool> hardClipOut { true };
     std::atomic<float> uiSampleRate { 44100.0f };
 
-    juce::String presetName { "-init-" };
-    juce::String presetPath;
-    int presetId = 1;
+    // The preset chooser (message thread) and the host's state calls (any thread the host likes) both
+    // read and rewrite these, so each sits behind its own lock. The audio thread never touches them.
+    QV::LockedValue<juce::String> presetName { "-init-" };
+    QV::LockedValue<juce::String> presetPath;
+    QV::LockedValue<int> presetId { 1 };
+
+    LockFreeBlockQueue<float> spectrumQueue;
 
     juce::NormalisableRange<float> frequencyRange = QV::LogNormRange (20.0f, 20000.0f);
     std::vector<juce::String> bandSuffixes { "Band1", "Band2", "Band3", "Band4" };
 
+    // Message thread only: the settings panel picks the theme, painters read (*activeThemes)[themeIndex].
+    QV::ThemeManager::ThemeIndex themeIndex;
+    std::vector<QV::ThemeManager::Theme> themes = QV::ThemeManager::createBuiltInThemes();
+    std::vector<QV::ThemeManager::Theme>* const activeThemes = &themes;
+
 private:
+    juce::ValueTree makeRestoredTree (const juce::XmlElement& element) const;
+    void migrateLegacyState (const juce::XmlElement& element);
+
     bool prepared = false;
 
     float baseSampleRate = 0.0f;

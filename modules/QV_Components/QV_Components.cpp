@@ -14,3 +14,5 @@
 #include "looks/QV_QVLogo.cpp"
 #include "dsp/QV_RealFft.cpp"
 #include "dsp/QV_Convolver.cpp"
+#include "themes/QV_ThemeManager.cpp"
+#include "state/QV_XmlNesting.cpp"

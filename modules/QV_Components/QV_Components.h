@@ -45,3 +45,6 @@
 #include "dsp/QV_CircularBuffer.h"
 #include "dsp/QV_RealFft.h"
 #include "dsp/QV_Convolver.h"
+#include "themes/QV_ThemeManager.h"
+#include "state/QV_LockedValue.h"
+#include "state/QV_XmlNesting.h"
