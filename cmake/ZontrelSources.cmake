@@ -1,6 +1,7 @@
 # Sources of the plug-in's shared code, relative to the project root. The QV_Components module adds its own.
 set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessor.cpp
+    plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/PluginEditor.cpp
     plugin/DistortionFunctions.cpp

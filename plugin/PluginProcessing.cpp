@@ -1,0 +1,496 @@
+#include "PluginProcessor.h"
+
+namespace
+{
+/** Decibels to a linear gain, with the magnitude limited to 96 dB. */
+float gainFromDecibels (float decibels) noexcept
+{
+    const auto gain = std::pow (10.0f, juce::jmax (-std::abs (decibels), -96.0f) / 20.0f);
+    return decibels >= 0.0f ? 1.0f / gain : gain;
+}
+
+/** a moved toward b by k; b alone from k = 1 up. */
+inline float blend (float a, float b, float k) noexcept
+{
+    return k >= 1.0f ? b : a * (1.0f - k) + b * k;
+}
+
+/** A parameter's plain value; a host that sends something that is not a number gets the fallback. */
+inline float read (const std::atomic<float>* value, float fallback = 0.0f) noexcept
+{
+    const auto v = value->load();
+    return std::isfinite (v) ? v : fallback;
+}
+
+inline bool isOn (const std::atomic<float>* value) noexcept
+{
+    return read (value) != 0.0f;
+}
+
+constexpr int numBands = 4;
+constexpr int numFactors = 4;   // 1x, 2x, 4x, 8x
+
+/** The oversampling factor's exponent for an "oversampleRate" value: anything but 1 to 3 is 1x. */
+int factorExponentFor (int oversampleIndex) noexcept
+{
+    return oversampleIndex >= 1 && oversampleIndex <= 3 ? oversampleIndex : 0;
+}
+}
+
+//==============================================================================
+ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& state)
+{
+    auto find = [&state] (const juce::String& id)
+    {
+        auto* value = state.getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    };
+
+    lowBandCutoff = find ("lowBandCutoff");
+    midBandCutoff = find ("midBandCutoff");
+    highBandCutoff = find ("highBandCutoff");
+    numBands = find ("numBands");
+    softerMultibandSlope = find ("softerMultibandSlope");
+    linearPhase = find ("linearPhase");
+    oversampleRate = find ("oversampleRate");
+    masterMix = find ("masterMix");
+    masterInput = find ("masterInput");
+    masterInputAutoComp = find ("masterInputAutoComp");
+    masterOutput = find ("masterOutput");
+    bypassAll = find ("bypassAll");
+
+    for (int b = 0; b < (int) bands.size(); ++b)
+    {
+        const auto suffix = "Band" + juce::String (b + 1);
+        auto& band = bands[(size_t) b];
+        band.mix = find ("mix" + suffix);
+        band.drive = find ("drive" + suffix);
+        band.input = find ("input" + suffix);
+        band.inputAutoComp = find ("inputAutoComp" + suffix);
+        band.output = find ("output" + suffix);
+        band.dynamicsSensitivity = find ("dynamicsSensitivity" + suffix);
+        band.distIndex = find ("distIndex" + suffix);
+        band.solo = find ("solo" + suffix);
+        band.bypass = find ("bypass" + suffix);
+        band.processAttack = find ("processAttack" + suffix);
+        band.processRelease = find ("processRelease" + suffix);
+    }
+}
+
+//==============================================================================
+void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    // Some hosts announce a rate or a block size of 0 before they know better; carry on with usual values.
+    const auto rate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? (float) sampleRate : 44100.0f;
+    const auto blockSize = samplesPerBlock > 0 ? samplesPerBlock : 512;
+    const auto numChannels = getTotalNumOutputChannels();
+
+    preparedBlockSize = blockSize;
+
+    transients.assign ((size_t) numBands, std::vector<Transient> ((size_t) numChannels));
+
+    baseSampleRate = rate;
+    uiSampleRate = rate;
+
+    for (int exponent = 0; exponent < numFactors; ++exponent)
+        bandSplitters[(size_t) exponent].reset (rate * (float) (1 << exponent), rate, numChannels);
+
+    checkAndUpdateOversampler ((int) read (parameterValues.oversampleRate), true);
+
+    linearPhaseLatency = bandSplitters[0].getLinearPhaseLatency();
+
+    bandSamples.assign ((size_t) numChannels, std::vector<float> ((size_t) numBands, 0.0f));
+    bandSamplePointers.clear();
+    for (auto& samples : bandSamples)
+        bandSamplePointers.push_back (samples.data());
+    frameInputs.assign ((size_t) numChannels, 0.0f);
+
+    for (size_t i = 0; i < oversamplers.size(); ++i)
+    {
+        auto& oversampler = *oversamplers[i];
+        oversampler.numChannels = (size_t) juce::jmax (1, numChannels);
+        oversampler.clearOversamplingStages();
+
+        for (size_t n = 0; n <= i; ++n)
+        {
+            const auto scale = n == 0 ? 0.5f : 1.0f;
+            oversampler.addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                              0.10f * scale, -90.0f + 10.0f * (float) n,
+                                              0.12f * scale, -75.0f + 10.0f * (float) n);
+        }
+
+        oversampler.initProcessing ((size_t) blockSize);
+    }
+
+    latency2x = (int) oversampler2x.getLatencyInSamples();
+    latency4x = (int) oversampler4x.getLatencyInSamples();
+    latency8x = (int) oversampler8x.getLatencyInSamples();
+
+    const auto bandCount = (int) read (parameterValues.numBands, 4.0f);
+    crossoverLatency = isOn (parameterValues.linearPhase) && bandCount != 1 ? linearPhaseLatency.load() : 0;
+
+    switch ((int) read (parameterValues.oversampleRate))
+    {
+        case 1:  oversamplingLatency = latency2x.load(); break;
+        case 2:  oversamplingLatency = latency4x.load(); break;
+        case 3:  oversamplingLatency = latency8x.load(); break;
+        default: oversamplingLatency = 0; break;
+    }
+
+    updateReportedLatency();
+
+    bypassDelayLines.resize ((size_t) numChannels);
+    for (auto& line : bypassDelayLines)
+        line.setSize ((int) baseSampleRate + blockSize);
+
+    prepared = true;
+    ready = true;
+}
+
+void ZontrelAudioProcessor::releaseResources() {}
+
+void ZontrelAudioProcessor::checkAndUpdateOversampler (int oversampleIndex, bool force)
+{
+    const auto exponent = factorExponentFor (oversampleIndex);
+    currentOversampler = exponent == 0 ? nullptr : oversamplers[(size_t) exponent - 1];
+
+    const auto rate = (float) (1 << exponent) * baseSampleRate;
+
+    if (rate == processingSampleRate && ! force)
+        return;
+
+    processingSampleRate = rate;
+    bandSplitter = &bandSplitters[(size_t) exponent];
+
+    if (! force)
+    {
+        // Whatever these held from their last use would otherwise come out again.
+        bandSplitter->clearState();
+
+        if (currentOversampler != nullptr)
+            currentOversampler->reset();
+    }
+
+    const auto coefficients = DynamicsCoefficients::forRate (processingSampleRate);
+
+    for (auto& band : transients)
+        for (auto& transient : band)
+            transient.setUp (coefficients);
+
+    for (auto* followers : { &positiveMeterFollowers, &negativeMeterFollowers })
+        for (auto& follower : *followers)
+            follower.setUp (coefficients.meterAttack, coefficients.meterRelease, coefficients.sampleRate);
+}
+
+void ZontrelAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const auto value = std::isfinite (newValue) ? newValue : 0.0f;
+
+    if (parameterID == "numBands")
+    {
+        crossoverLatency = (int) value == 1 || ! isOn (parameterValues.linearPhase) ? 0 : linearPhaseLatency.load();
+    }
+    else if (parameterID == "linearPhase")
+    {
+        crossoverLatency = value == 0.0f || (int) read (parameterValues.numBands, 4.0f) == 1 ? 0 : linearPhaseLatency.load();
+    }
+    else if (parameterID == "oversampleRate")
+    {
+        switch ((int) value)
+        {
+            case 1:  oversamplingLatency = latency2x.load(); break;
+            case 2:  oversamplingLatency = latency4x.load(); break;
+            case 3:  oversamplingLatency = latency8x.load(); break;
+            default: oversamplingLatency = 0; break;
+        }
+    }
+    else
+    {
+        return;
+    }
+
+    updateReportedLatency();
+}
+
+void ZontrelAudioProcessor::updateReportedLatency()
+{
+    setLatencySamples (oversamplingLatency.load() + crossoverLatency.load());
+}
+
+int ZontrelAudioProcessor::getBypassLatency() const noexcept
+{
+    return oversamplingLatency.load() + crossoverLatency.load();
+}
+
+//==============================================================================
+void ZontrelAudioProcessor::readBandParameters()
+{
+    anySolo = false;
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        const auto& values = parameterValues.bands[(size_t) b];
+        auto& flags = *bandFlagPointers[(size_t) b];
+        auto& params = *bandParamPointers[(size_t) b];
+        auto& distortion = *distortionPointers[(size_t) b];
+
+        flags.solo = isOn (values.solo);
+        flags.bypass = isOn (values.bypass);
+        flags.processAttack = isOn (values.processAttack);
+        flags.processRelease = isOn (values.processRelease);
+        anySolo = anySolo || flags.solo;
+
+        params.mix = read (values.mix);
+        params.drive = read (values.drive);
+        params.input = read (values.input);
+        params.output = read (values.output);
+        params.dynamicsSensitivity = read (values.dynamicsSensitivity);
+
+        bandSensitivities[(size_t) b] = BandDynamics::sensitivityFor (sensitivityRange, params.dynamicsSensitivity);
+        bandInputGains[(size_t) b] = gainFromDecibels (24.0f * params.input);
+
+        const auto autoComp = isOn (values.inputAutoComp) ? gainFromDecibels (-24.0f * params.input) : 1.0f;
+
+        distortion.curve = &getDistortionFunction (read (values.distIndex, 1.0f));
+        distortion.driveFactor = 4.0f * params.drive + 1.0f;
+        distortion.preGain = bandInputGains[(size_t) b] * distortion.driveFactor;
+        distortion.postGain = autoComp * distortion.curve->makeupGain (distortion.driveFactor)
+                            * gainFromDecibels (24.0f * params.output);
+    }
+}
+
+void ZontrelAudioProcessor::readGlobalParameters()
+{
+    masterMixValue = read (parameterValues.masterMix, 1.0f);
+    bypassAllValue = isOn (parameterValues.bypassAll);
+
+    checkAndUpdateOversampler ((int) read (parameterValues.oversampleRate), false);
+
+    const auto masterInput = read (parameterValues.masterInput);
+    const auto masterOutput = read (parameterValues.masterOutput);
+    const auto inputRange = blend (0.0f, 24.0f, masterMixValue);
+
+    masterInputGain = gainFromDecibels (inputRange * masterInput);
+    masterInputInverseGain = gainFromDecibels (-inputRange * masterInput);
+    masterAutoCompGain = isOn (parameterValues.masterInputAutoComp) ? masterInputInverseGain : 1.0f;
+    masterOutputGain = gainFromDecibels (24.0f * masterOutput);
+
+    const auto lowHz = frequencyRange.convertFrom0to1 (read (parameterValues.lowBandCutoff, 0.25f));
+    const auto midHz = frequencyRange.convertFrom0to1 (read (parameterValues.midBandCutoff, 0.5f));
+    const auto highHz = frequencyRange.convertFrom0to1 (read (parameterValues.highBandCutoff, 0.75f));
+
+    const auto steep = read (parameterValues.softerMultibandSlope) == 0.0f;
+    numBandsValue = juce::jlimit (1, numBands, (int) read (parameterValues.numBands, 4.0f));
+    const auto linearPhase = isOn (parameterValues.linearPhase);
+
+    bandSplitter->updateParameters (lowHz, midHz, highHz, numBandsValue, steep, linearPhase);
+}
+
+//==============================================================================
+void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (! prepared)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    // The prepared state has one entry per output channel; a buffer never has more in the supported layouts.
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) bypassDelayLines.size());
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    // A single NaN or infinity would otherwise ring through the filters and followers for good.
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (channels[channel][i]))
+                channels[channel][i] = 0.0f;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        if (! buffer.hasBeenCleared() && buffer.getMagnitude (channel, 0, numSamples) > 0.0f)
+            meterChannel = channel;
+
+    readBandParameters();
+    readGlobalParameters();
+
+    // Blocks larger than announced are processed in pieces of the prepared size: every stage streams, so
+    // the output is the same, and no buffer sized in prepareToPlay is overrun.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::dsp::AudioBlock<float> chunk (channels, (size_t) numChannels, (size_t) start, (size_t) length);
+        processChunk (chunk);
+    }
+
+    publishEditorValues();
+}
+
+void ZontrelAudioProcessor::processChunk (juce::dsp::AudioBlock<float>& chunk)
+{
+    const auto numChannels = (int) chunk.getNumChannels();
+    const auto numSamples = (int) chunk.getNumSamples();
+
+    writeBypassDelayLines (chunk);
+
+    const auto useOversampler = currentOversampler != nullptr && numChannels >= 1
+                             && currentOversampler->numChannels == (size_t) numChannels;
+
+    if (useOversampler)
+    {
+        processingBlock = currentOversampler->processSamplesUp (chunk);
+        processSamples (processingBlock);
+        currentOversampler->processSamplesDown (chunk);
+    }
+    else
+    {
+        processingBlock = chunk;
+        processSamples (processingBlock);
+    }
+
+    if (hardClipOut.load())
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::clip (chunk.getChannelPointer ((size_t) channel),
+                                               chunk.getChannelPointer ((size_t) channel), -1.0f, 1.0f, numSamples);
+
+    if (numChannels > 0)
+    {
+        const auto* left = chunk.getChannelPointer (0);
+        const auto* right = numChannels > 1 ? chunk.getChannelPointer (1) : nullptr;
+
+        for (int i = 0; i < numSamples; ++i)
+            spectrumQueue.tryEnqueue (right != nullptr ? (left[i] + right[i]) * 0.5f : left[i]);
+    }
+
+    if (bypassAllValue)
+        readBypassDelayLines (chunk);
+}
+
+void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
+{
+    const auto numChannels = juce::jmin ((int) block.getNumChannels(), (int) frameInputs.size());
+    const auto numSamples = (int) block.getNumSamples();
+    const auto bandCount = numBandsValue;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            frameInputs[(size_t) channel] = block.getChannelPointer ((size_t) channel)[i] * masterInputGain;
+
+        bandSplitter->processFrame (frameInputs.data(), bandSamplePointers.data());
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* samples = bandSamplePointers[(size_t) channel];
+            auto wet = 0.0f;
+            auto dry = 0.0f;
+
+            for (int b = 0; b < bandCount; ++b)
+            {
+                const auto s = samples[b];
+                const auto& flags = bandFlags[(size_t) b];
+                dry += s;
+
+                if (anySolo && ! flags.solo)
+                    continue;
+
+                if (flags.bypass)
+                {
+                    wet += s;
+                    continue;
+                }
+
+                if (channel == meterChannel)
+                {
+                    const auto g = bandInputGains[(size_t) b] * s;
+                    latestNegativePeaks[(size_t) b] = -negativeMeterFollowers[(size_t) b].process (juce::jlimit (-1.0f, 0.0f, g));
+                    latestPositivePeaks[(size_t) b] = positiveMeterFollowers[(size_t) b].process (juce::jlimit (0.0f, 1.0f, g));
+                }
+
+                const auto amount = transients[(size_t) b][(size_t) channel].dynamicsAmount (s, bandSensitivities[(size_t) b],
+                                                                                            flags.processAttack,
+                                                                                            flags.processRelease);
+                latestDynamicsAmounts[(size_t) b] = amount;
+
+                const auto& distortion = bandDistortions[(size_t) b];
+                const auto shaped = distortion.curve->processSample (distortion.preGain * s) * distortion.postGain;
+                wet += blend (s, shaped, amount * bandParams[(size_t) b].mix);
+            }
+
+            block.getChannelPointer ((size_t) channel)[i] = blend (dry * masterInputInverseGain,
+                                                                   wet * masterOutputGain * masterAutoCompGain,
+                                                                   masterMixValue);
+        }
+    }
+}
+
+//==============================================================================
+void ZontrelAudioProcessor::writeBypassDelayLines (const juce::dsp::AudioBlock<float>& chunk) noexcept
+{
+    for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+    {
+        auto& line = bypassDelayLines[channel];
+        const auto* samples = chunk.getChannelPointer (channel);
+
+        for (size_t i = 0; i < chunk.getNumSamples(); ++i)
+            line.write (samples[i]);
+    }
+}
+
+void ZontrelAudioProcessor::readBypassDelayLines (juce::dsp::AudioBlock<float>& chunk) noexcept
+{
+    const auto numSamples = (int) chunk.getNumSamples();
+
+    for (size_t channel = 0; channel < chunk.getNumChannels(); ++channel)
+    {
+        const auto& line = bypassDelayLines[channel];
+        // The rings hold a second more than a block, far beyond any latency; the limit only guards the maths.
+        const auto latency = juce::jlimit (0, line.length - numSamples, getBypassLatency());
+        auto* out = chunk.getChannelPointer (channel);
+
+        for (int j = 0; j < numSamples; ++j)
+            out[j] = line.samples[(size_t) ((line.writePosition - numSamples - latency + j) & line.mask)];
+    }
+}
+
+void ZontrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The host's own bypass: the dry input, delayed like the processed signal, so that switching it
+    // neither shifts the audio in time nor clicks from the jump.
+    if (! prepared)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) bypassDelayLines.size());
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (channels[channel][i]))
+                channels[channel][i] = 0.0f;
+
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::dsp::AudioBlock<float> chunk (channels, (size_t) numChannels, (size_t) start, (size_t) length);
+        writeBypassDelayLines (chunk);
+        readBypassDelayLines (chunk);
+    }
+}
+
+void ZontrelAudioProcessor::publishEditorValues() noexcept
+{
+    for (size_t b = 0; b < (size_t) numBands; ++b)
+    {
+        bandDistortions[b].dynamicsAmount = latestDynamicsAmounts[b];
+        *positivePeaks[b] = latestPositivePeaks[b];
+        *negativePeaks[b] = latestNegativePeaks[b];
+    }
+}
