@@ -101,12 +101,12 @@ TEST (AudioPathLatency, ReportedAtOnceForEveryFactorPhaseBandCountAndRate)
 }
 
 //==============================================================================
-TEST (AudioPathOversampling, ImpulseResponseHasUnitDcGainAndSitsAtTheReportedLatency)
+TEST (AudioPathOversampling, ImpulseResponseHasUnitDcGainAndIsCentredOnTheReportedLatency)
 {
     constexpr int onset = 100;
 
     for (const auto rate : { 44100.0, 96000.0 })
-        for (int factor = 1; factor <= 3; ++factor)
+        for (int factor = 0; factor <= 3; ++factor)
             for (const auto linearPhase : { false, true })
             {
                 SCOPED_TRACE (juce::String (rate) + " Hz, factor " + juce::String (1 << factor)
@@ -441,21 +441,24 @@ TEST (AudioPathDynamics, DcStepFollowsItsTimelineInAttackAndReleaseMode)
     constexpr int stepAt = 64;
     constexpr double height = 0.5;
 
-    struct Case { double rate; const char* mode; float sensitivity; };
+    struct Case { double rate; bool attack, release; float sensitivity; };
     const std::vector<Case> cases {
-        { 44100.0, "processAttackBand1", 0.0f },
-        { 44100.0, "processReleaseBand1", 0.0f },
-        { 48000.0, "processAttackBand1", -0.5f },
-        { 48000.0, "processReleaseBand1", 0.5f },
+        { 44100.0, true, false, 0.0f },
+        { 44100.0, false, true, 0.0f },
+        { 48000.0, true, false, -0.5f },
+        { 48000.0, false, true, 0.5f },
+        // Both modes on: attack wins.
+        { 44100.0, true, true, 0.0f },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + c.mode + ", sensitivity " + juce::String (c.sensitivity));
-        const auto attack = juce::String (c.mode).startsWith ("processAttack");
+        SCOPED_TRACE (::testing::Message() << c.rate << " Hz, attack " << c.attack << ", release " << c.release
+                                           << ", sensitivity " << c.sensitivity);
 
         Rig rig (c.rate, 128, 2, { { "numBands", 1.0f }, { "distIndexBand1", curveIndex ("Invert") }, { "mixBand1", 1.0f },
-                                   { c.mode, 1.0f }, { "dynamicsSensitivityBand1", c.sensitivity } });
+                                   { "processAttackBand1", c.attack ? 1.0f : 0.0f }, { "processReleaseBand1", c.release ? 1.0f : 0.0f },
+                                   { "dynamicsSensitivityBand1", c.sensitivity } });
 
         const auto length = (int) (0.15 * c.rate);
         auto input = silence (2, length);
@@ -471,7 +474,7 @@ TEST (AudioPathDynamics, DcStepFollowsItsTimelineInAttackAndReleaseMode)
         for (int i = stepAt; i < length; ++i)
         {
             const auto transient = transientAmountAfterStep (height, i - stepAt + 1, c.rate, sensitivity);
-            expected = attack ? transient : 1.0 - transient;
+            expected = c.attack ? transient : 1.0 - transient;
 
             for (const auto& channel : output)
                 worst = std::max (worst, std::abs ((height - (double) channel[(size_t) i]) / (2.0 * height) - expected));
@@ -480,7 +483,7 @@ TEST (AudioPathDynamics, DcStepFollowsItsTimelineInAttackAndReleaseMode)
         EXPECT_LT (worst, 2.0e-3);
 
         // By now the level is steady: no transient left.
-        EXPECT_NEAR (expected, attack ? 0.0 : 1.0, 0.02);
+        EXPECT_NEAR (expected, c.attack ? 0.0 : 1.0, 0.02);
         EXPECT_NEAR ((double) rig.processor.bandDistortions[0].dynamicsAmount.load(), expected, 2.0e-3);
     }
 }
