@@ -18,27 +18,6 @@ void EnvelopeFollower::setUp (float attack, float release, float rate) noexcept
     squared = true;
 }
 
-float EnvelopeFollower::process (float input) noexcept
-{
-    const auto level = squared ? input * input : std::abs (input);
-
-    // A NaN does not compare and takes the release coefficient; the check below then clears it.
-    const auto coefficient = level > envelope ? attackCoefficient : releaseCoefficient;
-    envelope = (envelope - level) * coefficient + level;
-
-    const auto magnitude = std::abs (envelope);
-
-    if (! (magnitude <= FLT_MAX) || magnitude < FLT_MIN)
-        envelope = 0.0f;
-
-    auto output = squared ? std::sqrt (envelope) : envelope;
-
-    if (inDecibels)
-        output = output <= 1.584e-5f ? -96.0f : 20.0f * std::log10 (output);
-
-    return output;
-}
-
 //==============================================================================
 DynamicsCoefficients DynamicsCoefficients::forRate (float rate) noexcept
 {
@@ -60,29 +39,6 @@ void BandTransient::setUp (const DynamicsCoefficients& c) noexcept
 {
     fast.setUp (c.fastAttack, c.detectorRelease, c.sampleRate);
     slow.setUp (c.slowAttack, c.detectorRelease, c.sampleRate);
-}
-
-float BandTransient::process (float sample, float sensitivity) noexcept
-{
-    const auto fastLevel = fast.process (sample);
-    const auto slowLevel = slow.process (sample);
-    const auto amount = sensitivity * (fastLevel - slowLevel);
-
-    if (! (amount > 0.0f))
-        return 0.0f;
-
-    return std::min (amount, 1.0f);
-}
-
-float BandTransient::dynamicsAmount (float sample, float sensitivity, bool processAttack, bool processRelease) noexcept
-{
-    if (processAttack)
-        return process (sample, sensitivity);
-
-    if (processRelease)
-        return 1.0f - process (sample, sensitivity);
-
-    return 1.0f;
 }
 
 //==============================================================================

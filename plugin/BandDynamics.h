@@ -24,7 +24,47 @@ struct EnvelopeFollower
 
     /** Advances the follower by one sample and returns its level. A non-finite input (or an envelope that
         would overflow) restarts the envelope at 0 rather than holding it there for good. */
-    float process (float input) noexcept;
+    float process (float input) noexcept
+    {
+        advance (input);
+        return level();
+    }
+
+    /** Advances the follower by one sample without computing its level: for followers that are read less
+        often than they run. */
+    void advance (float input) noexcept
+    {
+        envelope = nextEnvelope (envelope, squared ? input * input : std::abs (input),
+                                 attackCoefficient, releaseCoefficient);
+    }
+
+    /** One step of the follower's smoothing: the envelope after the input level `in`. Kept apart so that
+        block processing can run many followers side by side in the lanes of the vector unit.
+
+        Both candidates first and then a select: the choice follows the signal and would defeat the branch
+        predictor. An input that does not compare (NaN) takes the release; a result that is not a normal
+        number (subnormal, infinite or NaN) restarts the envelope at 0 rather than holding it there for good. */
+    static float nextEnvelope (float envelope, float in, float attack, float release) noexcept
+    {
+        const auto viaAttack = (envelope - in) * attack + in;
+        const auto viaRelease = (envelope - in) * release + in;
+        const auto next = in > envelope ? viaAttack : viaRelease;
+
+        const auto magnitude = std::abs (next);
+        const auto isNormal = magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max();
+        return isNormal ? next : 0.0f;
+    }
+
+    /** The follower's current output. */
+    float level() const noexcept
+    {
+        auto output = squared ? std::sqrt (envelope) : envelope;
+
+        if (inDecibels)
+            output = output <= 1.584e-5f ? -96.0f : 20.0f * std::log10 (output);
+
+        return output;
+    }
 };
 
 //==============================================================================
@@ -62,11 +102,32 @@ struct BandTransient
 
     /** Steps both followers (fast first) with the band sample and returns sensitivity x (fast - slow)
         limited to [0, 1]; anything that does not compare (NaN) counts as 0. */
-    float process (float sample, float sensitivity) noexcept;
+    float process (float sample, float sensitivity) noexcept
+    {
+        const auto fastLevel = fast.process (sample);
+        const auto slowLevel = slow.process (sample);
+        return amountFor (fastLevel, slowLevel, sensitivity);
+    }
+
+    /** sensitivity x (fast - slow) limited to [0, 1]; anything that does not compare (NaN) counts as 0. */
+    static float amountFor (float fastLevel, float slowLevel, float sensitivity) noexcept
+    {
+        const auto amount = sensitivity * (fastLevel - slowLevel);
+        return amount > 0.0f ? std::min (amount, 1.0f) : 0.0f;
+    }
 
     /** How much of the band's shaping to mix in: the transient amount in attack mode, its complement in
         release mode (attack wins when both are on), and 1 otherwise, when the followers are left untouched. */
-    float dynamicsAmount (float sample, float sensitivity, bool processAttack, bool processRelease) noexcept;
+    float dynamicsAmount (float sample, float sensitivity, bool processAttack, bool processRelease) noexcept
+    {
+        if (processAttack)
+            return process (sample, sensitivity);
+
+        if (processRelease)
+            return 1.0f - process (sample, sensitivity);
+
+        return 1.0f;
+    }
 };
 
 //==============================================================================

@@ -9,10 +9,12 @@ float gainFromDecibels (float decibels) noexcept
     return decibels >= 0.0f ? 1.0f / gain : gain;
 }
 
-/** a moved toward b by k; b alone from k = 1 up. */
+/** a moved toward b by k; b alone from k = 1 up. Written without a branch: in attack or release mode k
+    follows the signal, and a branch on it would be mispredicted half the time. */
 inline float blend (float a, float b, float k) noexcept
 {
-    return k >= 1.0f ? b : a * (1.0f - k) + b * k;
+    const auto weight = std::min (k, 1.0f);
+    return a * (1.0f - weight) + b * weight;
 }
 
 /** A parameter's plain value; a host that sends something that is not a number gets the fallback. */
@@ -83,10 +85,10 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 {
     // Some hosts announce a rate or a block size of 0 before they know better; carry on with usual values.
     const auto rate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? (float) sampleRate : 44100.0f;
-    const auto blockSize = samplesPerBlock > 0 ? samplesPerBlock : 512;
+    const auto preparedSize = samplesPerBlock > 0 ? samplesPerBlock : 512;
     const auto numChannels = getTotalNumOutputChannels();
 
-    preparedBlockSize = blockSize;
+    preparedBlockSize = preparedSize;
 
     transients.assign ((size_t) numBands, std::vector<Transient> ((size_t) numChannels));
 
@@ -100,10 +102,10 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     linearPhaseLatency = bandSplitters[0].getLinearPhaseLatency();
 
-    bandSamples.assign ((size_t) numChannels, std::vector<float> ((size_t) numBands, 0.0f));
+    bandSamples.assign ((size_t) numChannels, BandFrame {});
     bandSamplePointers.clear();
-    for (auto& samples : bandSamples)
-        bandSamplePointers.push_back (samples.data());
+    for (auto& frame : bandSamples)
+        bandSamplePointers.push_back (frame.samples);
     frameInputs.assign ((size_t) numChannels, 0.0f);
 
     for (size_t i = 0; i < oversamplers.size(); ++i)
@@ -120,7 +122,7 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
                                               0.12f * scale, -75.0f + 10.0f * (float) n);
         }
 
-        oversampler.initProcessing ((size_t) blockSize);
+        oversampler.initProcessing ((size_t) preparedSize);
     }
 
     latency2x = (int) oversampler2x.getLatencyInSamples();
@@ -142,7 +144,7 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     bypassDelayLines.resize ((size_t) numChannels);
     for (auto& line : bypassDelayLines)
-        line.setSize ((int) baseSampleRate + blockSize);
+        line.setSize ((int) baseSampleRate + preparedSize);
 
     prepared = true;
     ready = true;
@@ -172,15 +174,16 @@ void ZontrelAudioProcessor::checkAndUpdateOversampler (int oversampleIndex, bool
             currentOversampler->reset();
     }
 
-    const auto coefficients = DynamicsCoefficients::forRate (processingSampleRate);
+    dynamicsCoefficients = DynamicsCoefficients::forRate (processingSampleRate);
 
     for (auto& band : transients)
         for (auto& transient : band)
-            transient.setUp (coefficients);
+            transient.setUp (dynamicsCoefficients);
 
     for (auto* followers : { &positiveMeterFollowers, &negativeMeterFollowers })
         for (auto& follower : *followers)
-            follower.setUp (coefficients.meterAttack, coefficients.meterRelease, coefficients.sampleRate);
+            follower.setUp (dynamicsCoefficients.meterAttack, dynamicsCoefficients.meterRelease,
+                            dynamicsCoefficients.sampleRate);
 }
 
 void ZontrelAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
@@ -369,61 +372,230 @@ void ZontrelAudioProcessor::processChunk (juce::dsp::AudioBlock<float>& chunk)
         readBypassDelayLines (chunk);
 }
 
+namespace
+{
+/** The four bands of one channel side by side: band k in lane k of a vector register. */
+using Lanes = juce::dsp::SIMDRegister<float>;
+using LaneMask = Lanes::vMaskType;
+static_assert (Lanes::SIMDNumElements >= numBands, "one lane per band");
+
+inline Lanes select (LaneMask mask, Lanes whenSet, Lanes otherwise) noexcept
+{
+    return (whenSet & mask) + (otherwise & ~mask);
+}
+
+inline Lanes squareRoot (Lanes x) noexcept
+{
+   #if defined (__AVX2__)
+    return Lanes::fromNative (_mm256_sqrt_ps (x.value));
+   #elif defined (__SSE2__)
+    return Lanes::fromNative (_mm_sqrt_ps (x.value));
+   #elif defined (__aarch64__)
+    return Lanes::fromNative (vsqrtq_f32 (x.value));
+   #else
+    for (size_t k = 0; k < Lanes::size(); ++k)
+        x.set (k, std::sqrt (x.get (k)));
+    return x;
+   #endif
+}
+
+/** EnvelopeFollower::nextEnvelope in every lane at once. */
+inline Lanes nextEnvelopes (Lanes envelope, Lanes in, float attack, float release) noexcept
+{
+    const auto distance = envelope - in;
+    const auto next = select (Lanes::greaterThan (in, envelope), distance * attack + in, distance * release + in);
+    const auto magnitude = Lanes::abs (next);
+    const auto isNormal = Lanes::greaterThanOrEqual (magnitude, Lanes::expand (std::numeric_limits<float>::min()))
+                        & Lanes::lessThanOrEqual (magnitude, Lanes::expand (std::numeric_limits<float>::max()));
+    return next & isNormal;
+}
+
+/** BandTransient::amountFor in every lane at once. */
+inline Lanes transientAmounts (Lanes fastLevel, Lanes slowLevel, Lanes sensitivity) noexcept
+{
+    const auto amount = sensitivity * (fastLevel - slowLevel);
+    return Lanes::min (amount, Lanes::expand (1.0f)) & Lanes::greaterThan (amount, Lanes::expand (0.0f));
+}
+
+LaneMask laneMask (const bool (&flags)[Lanes::SIMDNumElements]) noexcept
+{
+    alignas (Lanes::SIMDRegisterSize) uint32_t bits[Lanes::SIMDNumElements];
+
+    for (size_t k = 0; k < Lanes::size(); ++k)
+        bits[k] = flags[k] ? 0xffffffffu : 0u;
+
+    return LaneMask::fromRawArray (bits);
+}
+
+Lanes laneValues (const float (&values)[Lanes::SIMDNumElements]) noexcept
+{
+    alignas (Lanes::SIMDRegisterSize) float aligned[Lanes::SIMDNumElements];
+    std::copy (std::begin (values), std::end (values), aligned);
+    return Lanes::fromRawArray (aligned);
+}
+}
+
 void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 {
+    // The bands of a channel run side by side in vector lanes, with the per-band choices turned into
+    // masks and weights, so that no branch depends on the signal. Lanes of bands that are not in use, muted
+    // or bypassed still compute, but their weights keep them out of the sums and their followers keep their
+    // state, exactly as if they had not run.
+    constexpr auto numLanes = Lanes::SIMDNumElements;
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), (int) frameInputs.size());
     const auto numSamples = (int) block.getNumSamples();
     const auto bandCount = numBandsValue;
 
+    float preGain[numLanes] {}, postGain[numLanes] {}, mix[numLanes] {}, inputGain[numLanes] {}, sensitivity[numLanes] {};
+    float dryWeight[numLanes] {}, shapedWeight[numLanes] {}, bypassWeight[numLanes] {};
+    float attackWeight[numLanes] {}, releaseWeight[numLanes] {}, steadyWeight[numLanes] {};
+    bool detects[numLanes] {}, shapes[numLanes] {};
+    const DistortionFunction* curves[numLanes] {};
+
+    for (size_t b = 0; b < numLanes; ++b)
+    {
+        curves[b] = &uncategorized_linear;
+
+        if (b >= (size_t) numBands)
+            continue;
+
+        const auto& flags = bandFlags[b];
+        const auto& distortion = bandDistortions[b];
+        const auto inUse = (int) b < bandCount;
+        const auto audible = inUse && ! (anySolo && ! flags.solo);
+        const auto shaped = audible && ! flags.bypass;
+        const auto attack = flags.processAttack;
+        const auto release = ! attack && flags.processRelease;
+
+        preGain[b] = distortion.preGain;
+        postGain[b] = distortion.postGain;
+        mix[b] = bandParams[b].mix;
+        inputGain[b] = bandInputGains[b];
+        sensitivity[b] = bandSensitivities[b];
+        curves[b] = distortion.curve;
+
+        dryWeight[b] = inUse ? 1.0f : 0.0f;
+        shapedWeight[b] = shaped ? 1.0f : 0.0f;
+        bypassWeight[b] = audible && flags.bypass ? 1.0f : 0.0f;
+        attackWeight[b] = attack ? 1.0f : 0.0f;
+        releaseWeight[b] = release ? 1.0f : 0.0f;
+        steadyWeight[b] = attack || release ? 0.0f : 1.0f;
+        detects[b] = shaped && (attack || release);
+        shapes[b] = shaped;
+
+        if (shaped)
+            bandShapedInBlock[b] = true;
+    }
+
+    const auto inputGains = laneValues (inputGain), sensitivities = laneValues (sensitivity);
+    const auto attackWeights = laneValues (attackWeight);
+    const auto releaseWeights = laneValues (releaseWeight), steadyWeights = laneValues (steadyWeight);
+    const auto detecting = laneMask (detects), metering = laneMask (shapes);
+
+    // The followers' state in registers for the block.
+    constexpr int maxChannels = 2;
+    const auto laneChannels = juce::jmin (numChannels, maxChannels);
+    Lanes fastEnvelopes[maxChannels] {}, slowEnvelopes[maxChannels] {};
+    Lanes positiveMeter {}, negativeMeter {};
+
+    for (int channel = 0; channel < laneChannels; ++channel)
+    {
+        for (size_t b = 0; b < (size_t) numBands; ++b)
+        {
+            fastEnvelopes[channel].set (b, transients[b][(size_t) channel].fast.envelope);
+            slowEnvelopes[channel].set (b, transients[b][(size_t) channel].slow.envelope);
+        }
+    }
+
+    for (size_t b = 0; b < (size_t) numBands; ++b)
+    {
+        positiveMeter.set (b, positiveMeterFollowers[b].envelope);
+        negativeMeter.set (b, negativeMeterFollowers[b].envelope);
+    }
+
+    const auto& coefficients = dynamicsCoefficients;
+    const auto inputLevel = masterInputGain;
+    const auto dryGain = masterInputInverseGain;
+    const auto wetGain = masterOutputGain * masterAutoCompGain;
+    const auto masterMix = masterMixValue;
+    const auto metered = meterChannel;
+    auto* const inputs = frameInputs.data();
+    auto* const* const split = bandSamplePointers.data();
+    auto& splitter = *bandSplitter;
+
+    const auto zero = Lanes::expand (0.0f), one = Lanes::expand (1.0f);
+    Lanes amounts = one;
+
     for (int i = 0; i < numSamples; ++i)
     {
         for (int channel = 0; channel < numChannels; ++channel)
-            frameInputs[(size_t) channel] = block.getChannelPointer ((size_t) channel)[i] * masterInputGain;
+            inputs[channel] = block.getChannelPointer ((size_t) channel)[i] * inputLevel;
 
-        bandSplitter->processFrame (frameInputs.data(), bandSamplePointers.data());
+        splitter.processFrame (inputs, split);
 
-        for (int channel = 0; channel < numChannels; ++channel)
+        for (int channel = 0; channel < laneChannels; ++channel)
         {
-            const auto* samples = bandSamplePointers[(size_t) channel];
-            auto wet = 0.0f;
-            auto dry = 0.0f;
+            const auto s = Lanes::fromRawArray (split[channel]);
+            const auto level = s * s;
 
-            for (int b = 0; b < bandCount; ++b)
+            auto& fastEnvelope = fastEnvelopes[channel];
+            auto& slowEnvelope = slowEnvelopes[channel];
+            fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, coefficients.fastAttack,
+                                                             coefficients.detectorRelease), fastEnvelope);
+            slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, coefficients.slowAttack,
+                                                             coefficients.detectorRelease), slowEnvelope);
+
+            const auto amount = transientAmounts (squareRoot (fastEnvelope), squareRoot (slowEnvelope), sensitivities);
+            amounts = attackWeights * amount + releaseWeights * (one - amount) + steadyWeights;
+
+            if (channel == metered)
             {
-                const auto s = samples[b];
-                const auto& flags = bandFlags[(size_t) b];
-                dry += s;
-
-                if (anySolo && ! flags.solo)
-                    continue;
-
-                if (flags.bypass)
-                {
-                    wet += s;
-                    continue;
-                }
-
-                if (channel == meterChannel)
-                {
-                    const auto g = bandInputGains[(size_t) b] * s;
-                    latestNegativePeaks[(size_t) b] = -negativeMeterFollowers[(size_t) b].process (juce::jlimit (-1.0f, 0.0f, g));
-                    latestPositivePeaks[(size_t) b] = positiveMeterFollowers[(size_t) b].process (juce::jlimit (0.0f, 1.0f, g));
-                }
-
-                const auto amount = transients[(size_t) b][(size_t) channel].dynamicsAmount (s, bandSensitivities[(size_t) b],
-                                                                                            flags.processAttack,
-                                                                                            flags.processRelease);
-                latestDynamicsAmounts[(size_t) b] = amount;
-
-                const auto& distortion = bandDistortions[(size_t) b];
-                const auto shaped = distortion.curve->processSample (distortion.preGain * s) * distortion.postGain;
-                wet += blend (s, shaped, amount * bandParams[(size_t) b].mix);
+                const auto g = inputGains * s;
+                const auto below = Lanes::min (Lanes::max (g, Lanes::expand (-1.0f)), zero);
+                const auto above = Lanes::min (Lanes::max (g, zero), one);
+                negativeMeter = select (metering, nextEnvelopes (negativeMeter, below * below, coefficients.meterAttack,
+                                                                 coefficients.meterRelease), negativeMeter);
+                positiveMeter = select (metering, nextEnvelopes (positiveMeter, above * above, coefficients.meterAttack,
+                                                                 coefficients.meterRelease), positiveMeter);
             }
 
-            block.getChannelPointer ((size_t) channel)[i] = blend (dry * masterInputInverseGain,
-                                                                   wet * masterOutputGain * masterAutoCompGain,
-                                                                   masterMixValue);
+            // The curves are read lane by lane, so the rest of the band rule follows in plain arithmetic:
+            // putting single lanes back into a register would stall on the way through memory.
+            alignas (Lanes::SIMDRegisterSize) float bandSample[numLanes], bandAmount[numLanes];
+            s.copyToRawArray (bandSample);
+            amounts.copyToRawArray (bandAmount);
+
+            auto wetSum = 0.0f;
+            auto drySum = 0.0f;
+
+            for (size_t b = 0; b < (size_t) numBands; ++b)
+            {
+                const auto x = bandSample[b];
+                const auto shaped = curves[b]->processSample (preGain[b] * x) * postGain[b];
+                wetSum += shapedWeight[b] * blend (x, shaped, bandAmount[b] * mix[b]) + bypassWeight[b] * x;
+                drySum += dryWeight[b] * x;
+            }
+
+            block.getChannelPointer ((size_t) channel)[i] = blend (drySum * dryGain, wetSum * wetGain, masterMix);
         }
+    }
+
+    for (int channel = 0; channel < laneChannels; ++channel)
+    {
+        for (size_t b = 0; b < (size_t) numBands; ++b)
+        {
+            transients[b][(size_t) channel].fast.envelope = fastEnvelopes[channel].get (b);
+            transients[b][(size_t) channel].slow.envelope = slowEnvelopes[channel].get (b);
+        }
+    }
+
+    for (size_t b = 0; b < (size_t) numBands; ++b)
+    {
+        positiveMeterFollowers[b].envelope = positiveMeter.get (b);
+        negativeMeterFollowers[b].envelope = negativeMeter.get (b);
+
+        if (numSamples > 0 && shapes[b])
+            latestDynamicsAmounts[b] = amounts.get (b);
     }
 }
 
@@ -487,10 +659,19 @@ void ZontrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 
 void ZontrelAudioProcessor::publishEditorValues() noexcept
 {
+    // A band that was muted or bypassed for the whole block keeps showing what it showed before.
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
+        if (! bandShapedInBlock[b])
+            continue;
+
+        bandShapedInBlock[b] = false;
         bandDistortions[b].dynamicsAmount = latestDynamicsAmounts[b];
-        *positivePeaks[b] = latestPositivePeaks[b];
-        *negativePeaks[b] = latestNegativePeaks[b];
+
+        if (meterChannel < (int) bandSamples.size())
+        {
+            *positivePeaks[b] = positiveMeterFollowers[b].level();
+            *negativePeaks[b] = -negativeMeterFollowers[b].level();
+        }
     }
 }

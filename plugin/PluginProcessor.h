@@ -209,7 +209,13 @@ private:
     std::array<BandSplitter, 4> bandSplitters;
     BandSplitter* bandSplitter = &bandSplitters[0];
 
-    std::vector<std::vector<float>> bandSamples;
+    /** One channel's band samples of the current sample, aligned and padded for the vector unit. */
+    struct alignas (juce::dsp::SIMDRegister<float>::SIMDRegisterSize) BandFrame
+    {
+        float samples[juce::dsp::SIMDRegister<float>::SIMDNumElements] {};
+    };
+
+    std::vector<BandFrame> bandSamples;
     std::vector<float*> bandSamplePointers;
     std::vector<float> frameInputs;
     bool anySolo = false;
@@ -222,11 +228,11 @@ private:
     std::atomic<int> crossoverLatency { 0 };
 
     std::vector<std::vector<Transient>> transients;
+    DynamicsCoefficients dynamicsCoefficients;   // of every follower above, for the processing rate
 
     // The values the editor reads are published once per block; these hold the block's latest ones.
     std::array<float, 4> latestDynamicsAmounts { 1.0f, 1.0f, 1.0f, 1.0f };
-    std::array<float, 4> latestPositivePeaks {};
-    std::array<float, 4> latestNegativePeaks {};
+    std::array<bool, 4> bandShapedInBlock {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZontrelAudioProcessor)
 };

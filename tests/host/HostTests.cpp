@@ -148,6 +148,74 @@ TEST_P (HostedPlugin, ProcessesAudioBlocks)
     }
 }
 
+// JUCE 7.0.5's own LV2 host does not pass parameter changes on to the plug-in's control input, so this one
+// runs through VST3 (a plain LV2 host that sends patch:Set messages sees the same latencies).
+TEST_P (HostedVST3, ReportsItsLatencyAndKeepsTheBypassAligned)
+{
+    // The host sees the latency change as soon as a block has run with the new settings, and the global
+    // bypass delays the input by exactly that much.
+    juce::AudioBuffer<float> buffer (instance->getTotalNumOutputChannels(), 512);
+    juce::MidiBuffer midi;
+
+    const auto runBlock = [&] (int offset)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, (float) ((offset + i) % 1000) / 1000.0f - 0.5f + 0.001f * (float) c);
+
+        instance->processBlock (buffer, midi);
+
+        // VST3 hosts learn of a new latency through a restart request that the plug-in posts to the
+        // message thread.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    };
+
+    runBlock (0);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+
+    param ("Linear Phase").setValueNotifyingHost (1.0f);
+    runBlock (512);
+    EXPECT_EQ (instance->getLatencySamples(), 3072);   // 48 kHz, four bands
+
+    param ("Num Bands").setValueNotifyingHost (0.0f);   // one band: no crossover, no delay
+    runBlock (1024);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+
+    param ("Num Bands").setValueNotifyingHost (1.0f);
+    param ("Oversample Rate").setValueNotifyingHost (1.0f / 3.0f);   // 2x
+    runBlock (1536);
+    const auto latency = instance->getLatencySamples();
+    EXPECT_GT (latency, 3072);
+    EXPECT_LT (latency, 3072 + 64);
+
+    // First the plug-in's own "Bypass All", then the host's bypass switch: both stay aligned.
+    auto* hostBypass = instance->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    for (int block = 0; block < 32; ++block)
+    {
+        if (block == 0)
+            param ("Bypass All").setValueNotifyingHost (1.0f);
+
+        if (block == 16)
+        {
+            param ("Bypass All").setValueNotifyingHost (0.0f);
+            hostBypass->setValueNotifyingHost (1.0f);
+        }
+
+        const auto offset = 2048 + block * 512;
+        runBlock (offset);
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto source = offset + i - latency;
+                const auto expected = source < 0 ? 0.0f : (float) (source % 1000) / 1000.0f - 0.5f + 0.001f * (float) c;
+                ASSERT_EQ (buffer.getSample (c, i), expected) << "channel " << c << ", block " << block << ", sample " << i;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
 INSTANTIATE_TEST_SUITE_P (Formats, HostedVST3, ::testing::Values (Format::vst3), formatLabel);
 
@@ -206,6 +274,9 @@ int main (int argc, char** argv)
         juce::File (home).createDirectory();
         setenv ("HOME", home, 1);
     }
+
+    // Only the bundle under test, never a copy installed in the user's LV2 folders.
+    setenv ("LV2_PATH", juce::File (ZONTREL_LV2_DIR).getParentDirectory().getFullPathName().toRawUTF8(), 1);
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
