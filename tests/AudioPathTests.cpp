@@ -524,6 +524,51 @@ TEST (AudioPathDynamics, OversampledDetectorKeepsTheTimelineInHostTime)
     EXPECT_NEAR (fallTimes[2], fallTimes[0], 0.5);
 }
 
+TEST (AudioPathDynamics, DetectorsRestWhileTheirBandIsNotDetecting)
+{
+    // A steady level, a pause of 100 ms of silence, the same level again. A detector that ran through
+    // the pause saw both envelopes sink and sees the return as a new attack; one that rested (no mode,
+    // band bypassed, band muted) still holds the steady level and sees nothing new.
+    const auto rate = 44100.0;
+    const auto settle = (int) (0.3 * rate), pause = (int) (0.1 * rate), resume = (int) (0.005 * rate);
+    constexpr float height = 0.5f;
+
+    struct Case { const char* name; Settings duringPause; bool rests; };
+    const std::vector<Case> cases {
+        { "detecting throughout", {}, false },
+        { "mode off", { { "processAttackBand1", 0.0f } }, true },
+        { "band bypassed", { { "bypassBand1", 1.0f } }, true },
+        { "band muted", { { "soloBand2", 1.0f } }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig (rate, 64, 1, { { "numBands", 1.0f }, { "distIndexBand1", curveIndex ("Invert") }, { "mixBand1", 1.0f },
+                                { "processAttackBand1", 1.0f } });
+
+        rig.process ({ std::vector<float> ((size_t) settle, height) }, 64);
+        rig.apply (c.duringPause);
+        rig.process (silence (1, pause), 64);
+        rig.apply ({ { "processAttackBand1", 1.0f }, { "bypassBand1", 0.0f }, { "soloBand2", 0.0f } });
+        const auto output = rig.process ({ std::vector<float> ((size_t) resume, height) }, 64);
+
+        float largestAmount = 0.0f;
+
+        for (const auto out : output[0])
+            largestAmount = std::max (largestAmount, (height - out) / (2.0f * height));
+
+        if (c.rests)
+        {
+            EXPECT_LT (largestAmount, 0.01f);
+        }
+        else
+        {
+            EXPECT_GT (largestAmount, 0.9f);
+        }
+    }
+}
+
 TEST (AudioPathDynamics, MetersFollowTheLastNonSilentChannelAndHoldForSkippedBands)
 {
     // One band with +6 dB of input gain: the meters see twice the band sample.
