@@ -92,6 +92,28 @@ Figures runProcessor (const std::function<void (ZontrelAudioProcessor&)>& config
     });
 }
 
+// JUCE's 8x oversampler with the processor's stages, up and down, nothing in between.
+Figures runOversamplerAlone()
+{
+    juce::dsp::Oversampling<float> oversampler (numChannels);
+
+    for (int n = 0; n < 3; ++n)
+    {
+        const auto scale = n == 0 ? 0.5f : 1.0f;
+        oversampler.addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                          0.10f * scale, -90.0f + 10.0f * (float) n, 0.12f * scale, -75.0f + 10.0f * (float) n);
+    }
+
+    oversampler.initProcessing (blockSize);
+
+    return measure ([&] (juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+    });
+}
+
 void heavySettings (ZontrelAudioProcessor& p, bool linearPhase)
 {
     p.setParamValue ("numBands", 4.0f);
@@ -120,6 +142,7 @@ int main (int argc, char** argv)
         if (which == "A") print ("A", runProcessor ([] (ZontrelAudioProcessor&) {}));
         if (which == "B") print ("B", runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, false); }));
         if (which == "C") print ("C", runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, true); }));
+        if (which == "O") print ("O", runOversamplerAlone());
         return 0;
     }
 
@@ -134,22 +157,7 @@ int main (int argc, char** argv)
     const auto linear = runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, true); });
     print ("C: B with linear phase", linear);
 
-    // JUCE's 8x oversampler with the processor's stages, up and down, nothing in between.
-    juce::dsp::Oversampling<float> oversampler (numChannels);
-    for (int n = 0; n < 3; ++n)
-    {
-        const auto scale = n == 0 ? 0.5f : 1.0f;
-        oversampler.addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                                          0.10f * scale, -90.0f + 10.0f * (float) n, 0.12f * scale, -75.0f + 10.0f * (float) n);
-    }
-    oversampler.initProcessing (blockSize);
-
-    const auto oversamplerAlone = measure ([&] (juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        oversampler.processSamplesUp (block);
-        oversampler.processSamplesDown (block);
-    });
+    const auto oversamplerAlone = runOversamplerAlone();
     print ("JUCE 8x oversampler alone (up and down)", oversamplerAlone);
 
     std::printf ("\nTargets: A at most 1 %% of real time (%.3f %%); B at most 2.5 x the oversampler alone (%.2f x);"

@@ -491,6 +491,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     const auto attackWeights = laneValues (attackWeight);
     const auto releaseWeights = laneValues (releaseWeight), steadyWeights = laneValues (steadyWeight);
     const auto detecting = laneMask (detects), metering = laneMask (shapes);
+    const auto anyDetecting = std::any_of (std::begin (detects), std::end (detects), [] (bool d) { return d; });
 
     // The followers' state in registers for the block.
     constexpr int maxChannels = 2;
@@ -538,15 +539,18 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
             const auto s = Lanes::fromRawArray (split[channel]);
             const auto level = s * s;
 
-            auto& fastEnvelope = fastEnvelopes[channel];
-            auto& slowEnvelope = slowEnvelopes[channel];
-            fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, coefficients.fastAttack,
-                                                             coefficients.detectorRelease), fastEnvelope);
-            slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, coefficients.slowAttack,
-                                                             coefficients.detectorRelease), slowEnvelope);
+            if (anyDetecting)
+            {
+                auto& fastEnvelope = fastEnvelopes[channel];
+                auto& slowEnvelope = slowEnvelopes[channel];
+                fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, coefficients.fastAttack,
+                                                                 coefficients.detectorRelease), fastEnvelope);
+                slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, coefficients.slowAttack,
+                                                                 coefficients.detectorRelease), slowEnvelope);
 
-            const auto amount = transientAmounts (squareRoot (fastEnvelope), squareRoot (slowEnvelope), sensitivities);
-            amounts = attackWeights * amount + releaseWeights * (one - amount) + steadyWeights;
+                const auto amount = transientAmounts (squareRoot (fastEnvelope), squareRoot (slowEnvelope), sensitivities);
+                amounts = attackWeights * amount + releaseWeights * (one - amount) + steadyWeights;
+            }
 
             if (channel == metered)
             {
@@ -571,7 +575,8 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
             for (size_t b = 0; b < (size_t) numBands; ++b)
             {
                 const auto x = bandSample[b];
-                const auto shaped = curves[b]->processSample (preGain[b] * x) * postGain[b];
+                // At a mix of 0 the curve's value is multiplied by 0: the lookup can be skipped.
+                const auto shaped = mix[b] > 0.0f ? curves[b]->processSample (preGain[b] * x) * postGain[b] : 0.0f;
                 wetSum += shapedWeight[b] * blend (x, shaped, bandAmount[b] * mix[b]) + bypassWeight[b] * x;
                 drySum += dryWeight[b] * x;
             }
