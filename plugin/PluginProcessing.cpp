@@ -102,10 +102,10 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     linearPhaseLatency = bandSplitters[0].getLinearPhaseLatency();
 
-    bandSamples.assign ((size_t) numChannels, BandFrame {});
-    bandSamplePointers.clear();
-    for (auto& frame : bandSamples)
-        bandSamplePointers.push_back (frame.samples);
+    // The band samples of a whole oversampled piece of a block, sample after sample, channel after channel.
+    constexpr int maxFactor = 1 << (numFactors - 1);
+    bandSamples.assign ((size_t) (preparedSize * maxFactor * numChannels), BandFrame {});
+    bandSamplePointers.assign ((size_t) numChannels, nullptr);
     frameInputs.assign ((size_t) numChannels, 0.0f);
 
     for (size_t i = 0; i < oversamplers.size(); ++i)
@@ -493,20 +493,37 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     const auto detecting = laneMask (detects), metering = laneMask (shapes);
     const auto anyDetecting = std::any_of (std::begin (detects), std::end (detects), [] (bool d) { return d; });
 
-    // The followers' state in registers for the block.
-    constexpr int maxChannels = 2;
-    const auto laneChannels = juce::jmin (numChannels, maxChannels);
-    Lanes fastEnvelopes[maxChannels] {}, slowEnvelopes[maxChannels] {};
-    Lanes positiveMeter {}, negativeMeter {};
+    const auto& coefficients = dynamicsCoefficients;
+    const auto inputLevel = masterInputGain;
+    const auto dryGain = masterInputInverseGain;
+    const auto wetGain = masterOutputGain * masterAutoCompGain;
+    const auto masterMix = masterMixValue;
+    const auto zero = Lanes::expand (0.0f), one = Lanes::expand (1.0f);
 
-    for (int channel = 0; channel < laneChannels; ++channel)
+    // First the crossover for every sample, then the bands channel by channel: each loop stays small, and
+    // the work of neighbouring samples overlaps in the processor instead of waiting on one long chain.
     {
-        for (size_t b = 0; b < (size_t) numBands; ++b)
+        auto* const inputs = frameInputs.data();
+        auto* const* const pointers = bandSamplePointers.data();
+        auto& splitter = *bandSplitter;
+
+        for (int i = 0; i < numSamples; ++i)
         {
-            fastEnvelopes[channel].set (b, transients[b][(size_t) channel].fast.envelope);
-            slowEnvelopes[channel].set (b, transients[b][(size_t) channel].slow.envelope);
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                inputs[channel] = block.getChannelPointer ((size_t) channel)[i] * inputLevel;
+                bandSamplePointers[(size_t) channel] = bandSamples[(size_t) (i * numChannels + channel)].samples;
+            }
+
+            splitter.processFrame (inputs, pointers);
         }
     }
+
+    constexpr int maxChannels = 2;
+    const auto laneChannels = juce::jmin (numChannels, maxChannels);
+    Lanes amounts = one;
+
+    Lanes positiveMeter {}, negativeMeter {};
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
     {
@@ -514,35 +531,26 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         negativeMeter.set (b, negativeMeterFollowers[b].envelope);
     }
 
-    const auto& coefficients = dynamicsCoefficients;
-    const auto inputLevel = masterInputGain;
-    const auto dryGain = masterInputInverseGain;
-    const auto wetGain = masterOutputGain * masterAutoCompGain;
-    const auto masterMix = masterMixValue;
-    const auto metered = meterChannel;
-    auto* const inputs = frameInputs.data();
-    auto* const* const split = bandSamplePointers.data();
-    auto& splitter = *bandSplitter;
-
-    const auto zero = Lanes::expand (0.0f), one = Lanes::expand (1.0f);
-    Lanes amounts = one;
-
-    for (int i = 0; i < numSamples; ++i)
+    const auto runChannel = [&] (int channel, auto withMeters)
     {
-        for (int channel = 0; channel < numChannels; ++channel)
-            inputs[channel] = block.getChannelPointer ((size_t) channel)[i] * inputLevel;
+        Lanes fastEnvelope {}, slowEnvelope {};
 
-        splitter.processFrame (inputs, split);
-
-        for (int channel = 0; channel < laneChannels; ++channel)
+        for (size_t b = 0; b < (size_t) numBands; ++b)
         {
-            const auto s = Lanes::fromRawArray (split[channel]);
-            const auto level = s * s;
+            fastEnvelope.set (b, transients[b][(size_t) channel].fast.envelope);
+            slowEnvelope.set (b, transients[b][(size_t) channel].slow.envelope);
+        }
+
+        auto* const out = block.getChannelPointer ((size_t) channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto* frame = bandSamples[(size_t) (i * numChannels + channel)].samples;
+            const auto s = Lanes::fromRawArray (frame);
 
             if (anyDetecting)
             {
-                auto& fastEnvelope = fastEnvelopes[channel];
-                auto& slowEnvelope = slowEnvelopes[channel];
+                const auto level = s * s;
                 fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, coefficients.fastAttack,
                                                                  coefficients.detectorRelease), fastEnvelope);
                 slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, coefficients.slowAttack,
@@ -552,7 +560,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
                 amounts = attackWeights * amount + releaseWeights * (one - amount) + steadyWeights;
             }
 
-            if (channel == metered)
+            if constexpr (decltype (withMeters)::value)
             {
                 const auto g = inputGains * s;
                 const auto below = Lanes::min (Lanes::max (g, Lanes::expand (-1.0f)), zero);
@@ -565,8 +573,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 
             // The curves are read lane by lane, so the rest of the band rule follows in plain arithmetic:
             // putting single lanes back into a register would stall on the way through memory.
-            alignas (Lanes::SIMDRegisterSize) float bandSample[numLanes], bandAmount[numLanes];
-            s.copyToRawArray (bandSample);
+            alignas (Lanes::SIMDRegisterSize) float bandAmount[numLanes];
             amounts.copyToRawArray (bandAmount);
 
             auto wetSum = 0.0f;
@@ -574,24 +581,29 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 
             for (size_t b = 0; b < (size_t) numBands; ++b)
             {
-                const auto x = bandSample[b];
+                const auto x = frame[b];
                 // At a mix of 0 the curve's value is multiplied by 0: the lookup can be skipped.
                 const auto shaped = mix[b] > 0.0f ? curves[b]->processSample (preGain[b] * x) * postGain[b] : 0.0f;
                 wetSum += shapedWeight[b] * blend (x, shaped, bandAmount[b] * mix[b]) + bypassWeight[b] * x;
                 drySum += dryWeight[b] * x;
             }
 
-            block.getChannelPointer ((size_t) channel)[i] = blend (drySum * dryGain, wetSum * wetGain, masterMix);
+            out[i] = blend (drySum * dryGain, wetSum * wetGain, masterMix);
         }
-    }
+
+        for (size_t b = 0; b < (size_t) numBands; ++b)
+        {
+            transients[b][(size_t) channel].fast.envelope = fastEnvelope.get (b);
+            transients[b][(size_t) channel].slow.envelope = slowEnvelope.get (b);
+        }
+    };
 
     for (int channel = 0; channel < laneChannels; ++channel)
     {
-        for (size_t b = 0; b < (size_t) numBands; ++b)
-        {
-            transients[b][(size_t) channel].fast.envelope = fastEnvelopes[channel].get (b);
-            transients[b][(size_t) channel].slow.envelope = slowEnvelopes[channel].get (b);
-        }
+        if (channel == meterChannel)
+            runChannel (channel, std::true_type {});
+        else
+            runChannel (channel, std::false_type {});
     }
 
     for (size_t b = 0; b < (size_t) numBands; ++b)
