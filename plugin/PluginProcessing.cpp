@@ -291,13 +291,8 @@ void ZontrelAudioProcessor::readGlobalParameters()
 }
 
 //==============================================================================
-void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+int ZontrelAudioProcessor::prepareHostBuffer (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (! prepared)
-        return;
-
-    juce::ScopedNoDenormals noDenormals;
-
     const auto numSamples = buffer.getNumSamples();
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
@@ -313,6 +308,35 @@ void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             if (! std::isfinite (channels[channel][i]))
                 channels[channel][i] = 0.0f;
 
+    return numChannels;
+}
+
+template <typename ChunkFunction>
+void ZontrelAudioProcessor::forEachChunk (juce::AudioBuffer<float>& buffer, int numChannels, ChunkFunction&& process)
+{
+    // Blocks larger than announced are processed in pieces of the prepared size: every stage streams, so
+    // the output is the same, and no buffer sized in prepareToPlay is overrun.
+    const auto numSamples = buffer.getNumSamples();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::dsp::AudioBlock<float> chunk (channels, (size_t) numChannels, (size_t) start, (size_t) length);
+        process (chunk);
+    }
+}
+
+void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (! prepared)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numChannels = prepareHostBuffer (buffer);
+    const auto numSamples = buffer.getNumSamples();
+
     for (int channel = 0; channel < numChannels; ++channel)
         if (! buffer.hasBeenCleared() && buffer.getMagnitude (channel, 0, numSamples) > 0.0f)
             meterChannel = channel;
@@ -320,14 +344,7 @@ void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     readBandParameters();
     readGlobalParameters();
 
-    // Blocks larger than announced are processed in pieces of the prepared size: every stage streams, so
-    // the output is the same, and no buffer sized in prepareToPlay is overrun.
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-    {
-        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
-        juce::dsp::AudioBlock<float> chunk (channels, (size_t) numChannels, (size_t) start, (size_t) length);
-        processChunk (chunk);
-    }
+    forEachChunk (buffer, numChannels, [this] (juce::dsp::AudioBlock<float>& chunk) { processChunk (chunk); });
 
     publishEditorValues();
 }
@@ -652,26 +669,11 @@ void ZontrelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     if (! prepared)
         return;
 
-    const auto numSamples = buffer.getNumSamples();
-
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, numSamples);
-
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) bypassDelayLines.size());
-    auto* const* channels = buffer.getArrayOfWritePointers();
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (channels[channel][i]))
-                channels[channel][i] = 0.0f;
-
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    forEachChunk (buffer, prepareHostBuffer (buffer), [this] (juce::dsp::AudioBlock<float>& chunk)
     {
-        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
-        juce::dsp::AudioBlock<float> chunk (channels, (size_t) numChannels, (size_t) start, (size_t) length);
         writeBypassDelayLines (chunk);
         readBypassDelayLines (chunk);
-    }
+    });
 }
 
 void ZontrelAudioProcessor::publishEditorValues() noexcept

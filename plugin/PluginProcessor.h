@@ -157,6 +157,9 @@ private:
 
     void readBandParameters();
     void readGlobalParameters();
+    int prepareHostBuffer (juce::AudioBuffer<float>& buffer) noexcept;
+    template <typename ChunkFunction>
+    void forEachChunk (juce::AudioBuffer<float>& buffer, int numChannels, ChunkFunction&& process);
     void processChunk (juce::dsp::AudioBlock<float>& chunk);
     void processSamples (juce::dsp::AudioBlock<float>& block);
     void writeBypassDelayLines (const juce::dsp::AudioBlock<float>& chunk) noexcept;
