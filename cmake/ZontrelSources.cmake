@@ -1,8 +1,13 @@
 # Sources of the plug-in's shared code, relative to the project root. The QV_Components module adds its own.
 set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessor.cpp
+    plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/PluginEditor.cpp
     plugin/DistortionFunctions.cpp
+    data/QV_PathDatas.cpp
+    data/DistortionTables.cpp
+    plugin/BandSplitter.cpp
+    plugin/BandDynamics.cpp
 )
 list(TRANSFORM ZONTREL_PLUGIN_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/../")

@@ -59,7 +59,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZontrelAudioProcessor::creat
         params.push_back (std::make_unique<LinearRange> (bandId ("dynamicsSensitivity"), bandName ("Dynamics Sensitivity "),
                                                          bipolarRange, 0.0f, percentText, 0.5f, 100.0f));
         params.push_back (std::make_unique<OptionInt> (bandId ("distIndex"), bandName ("Distortion Function "),
-                                                       1, (int) curveNames.size(), 1, curveNames));
+                                                       1, totalNumDistortionFunctions, 1, curveNames));
         params.push_back (std::make_unique<Bool> (bandId ("solo"), bandName ("Solo "), false));
         params.push_back (std::make_unique<Bool> (bandId ("bypass"), bandName ("Bypass "), false));
         params.push_back (std::make_unique<Bool> (bandId ("processAttack"), bandName ("Process Attack "), false));

@@ -12,6 +12,9 @@ ZontrelAudioProcessor::ZontrelAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Params", createParamLayout())
 {
+    for (size_t b = 0; b < bandDistortions.size(); ++b)
+        bandDistortions[b].params = bandParamPointers[b];
+
     apvts.addParameterListener ("numBands", this);
     apvts.addParameterListener ("linearPhase", this);
     apvts.addParameterListener ("oversampleRate", this);
@@ -22,29 +25,6 @@ ZontrelAudioProcessor::ZontrelAudioProcessor()
 ZontrelAudioProcessor::~ZontrelAudioProcessor() = default;
 
 const juce::String ZontrelAudioProcessor::getName() const { return "Zontrel"; }
-
-void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int)
-{
-    baseSampleRate = (float) sampleRate;
-    processingSampleRate = baseSampleRate;
-    uiSampleRate = baseSampleRate;
-
-    prepared = true;
-    ready = true;
-}
-
-void ZontrelAudioProcessor::releaseResources() {}
-
-void ZontrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    if (! prepared)
-        return;
-
-    juce::ScopedNoDenormals noDenormals;
-
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
 
 double ZontrelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool ZontrelAudioProcessor::acceptsMidi() const { return false; }
@@ -364,7 +344,6 @@ bool ZontrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return layouts.getMainInputChannelSet() == out;
 }
 
-void ZontrelAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

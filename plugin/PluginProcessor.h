@@ -2,10 +2,45 @@
 
 #include <JuceHeader.h>
 
+#include "BandDynamics.h"
+#include "BandSplitter.h"
+#include "DistortionFunctions.h"
 #include "LockFreeBlockQueue.h"
+
+#include <array>
 
 #include <atomic>
 #include <vector>
+
+/** The raw parameter values of one band for the current block. */
+struct BandParams
+{
+    float drive = 0.0f;
+    float mix = 0.0f;
+    float input = 0.0f;
+    float output = 0.0f;
+    float dynamicsSensitivity = 0.0f;
+};
+
+/** The switches of one band for the current block. */
+struct BandFlags
+{
+    bool solo = false;
+    bool bypass = false;
+    bool processAttack = false;
+    bool processRelease = false;
+};
+
+/** The shaping state of one band: block processing writes it, the band panel reads it to draw. */
+struct Distortion
+{
+    std::atomic<float> dynamicsAmount { 1.0f };
+    BandParams* params = nullptr;
+    float driveFactor = 1.0f;
+    float preGain = 1.0f;
+    float postGain = 1.0f;
+    const DistortionFunction* curve = &uncategorized_linear;
+};
 
 class ZontrelAudioProcessor : public juce::AudioProcessor,
                               public juce::AudioProcessorValueTreeState::Listener
@@ -19,7 +54,9 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -49,6 +86,13 @@ public:
         An ID that names no parameter is ignored. */
     void setParamValue (const juce::String& parameterID, float value);
 
+    /** Selects the oversampler for an "oversampleRate" value and, when the processing rate changes (or
+        force is set), switches the crossover and the followers to the new rate. */
+    void checkAndUpdateOversampler (int oversampleIndex, bool force);
+
+    /** The detector pair of one band on one channel. */
+    using Transient = BandTransient;
+
     //==============================================================================
     juce::AudioProcessorValueTreeState apvts;
 
@@ -68,21 +112,130 @@ public:
     juce::NormalisableRange<float> frequencyRange = QV::LogNormRange (20.0f, 20000.0f);
     std::vector<juce::String> bandSuffixes { "Band1", "Band2", "Band3", "Band4" };
 
+    /** Per band: the record the band panels read (its dynamics amount and curve) and block processing writes. */
+    std::array<Distortion, 4> bandDistortions;
+
+    std::array<std::atomic<float>, 8> peakMeterValues {};
+    const std::vector<std::atomic<float>*> positivePeaks { &peakMeterValues[0], &peakMeterValues[1], &peakMeterValues[2], &peakMeterValues[3] };
+    const std::vector<std::atomic<float>*> negativePeaks { &peakMeterValues[4], &peakMeterValues[5], &peakMeterValues[6], &peakMeterValues[7] };
+
     // Message thread only: the settings panel picks the theme, painters read (*activeThemes)[themeIndex].
     QV::ThemeManager::ThemeIndex themeIndex;
     std::vector<QV::ThemeManager::Theme> themes = QV::ThemeManager::createBuiltInThemes();
     std::vector<QV::ThemeManager::Theme>* const activeThemes = &themes;
 
+    //==============================================================================
+    /** Read-only views for tests and benchmarks. */
+    float getProcessingSampleRate() const noexcept { return processingSampleRate; }
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
+    int getBypassDelayLength() const noexcept { return bypassDelayLines.empty() ? 0 : bypassDelayLines[0].length; }
+
 private:
     juce::ValueTree makeRestoredTree (const juce::XmlElement& element) const;
     void migrateLegacyState (const juce::XmlElement& element);
 
+    //==============================================================================
+    /** The parameter values every block reads, looked up once so that the audio thread builds no strings. */
+    struct ParameterValues
+    {
+        struct Band
+        {
+            std::atomic<float>* mix; std::atomic<float>* drive; std::atomic<float>* input;
+            std::atomic<float>* inputAutoComp; std::atomic<float>* output; std::atomic<float>* dynamicsSensitivity;
+            std::atomic<float>* distIndex; std::atomic<float>* solo; std::atomic<float>* bypass;
+            std::atomic<float>* processAttack; std::atomic<float>* processRelease;
+        };
+
+        explicit ParameterValues (juce::AudioProcessorValueTreeState&);
+
+        std::atomic<float>* lowBandCutoff; std::atomic<float>* midBandCutoff; std::atomic<float>* highBandCutoff;
+        std::atomic<float>* numBands; std::atomic<float>* softerMultibandSlope; std::atomic<float>* linearPhase;
+        std::atomic<float>* oversampleRate; std::atomic<float>* masterMix; std::atomic<float>* masterInput;
+        std::atomic<float>* masterInputAutoComp; std::atomic<float>* masterOutput; std::atomic<float>* bypassAll;
+        std::array<Band, 4> bands;
+    };
+
+    void readBandParameters();
+    void readGlobalParameters();
+    int prepareHostBuffer (juce::AudioBuffer<float>& buffer) noexcept;
+    template <typename ChunkFunction>
+    void forEachChunk (juce::AudioBuffer<float>& buffer, int numChannels, ChunkFunction&& process);
+    void processChunk (juce::dsp::AudioBlock<float>& chunk);
+    void processSamples (juce::dsp::AudioBlock<float>& block);
+    void writeBypassDelayLines (const juce::dsp::AudioBlock<float>& chunk) noexcept;
+    void readBypassDelayLines (juce::dsp::AudioBlock<float>& chunk) noexcept;
+    void publishEditorValues() noexcept;
+    void updateReportedLatency();
+    int getBypassLatency() const noexcept;
+
+    ParameterValues parameterValues { apvts };
+
     bool prepared = false;
+    int preparedBlockSize = 0;
+
+    juce::dsp::AudioBlock<float> processingBlock;
+    juce::dsp::Oversampling<float> oversampler2x { 1 };
+    juce::dsp::Oversampling<float> oversampler4x { 1 };
+    juce::dsp::Oversampling<float> oversampler8x { 1 };
+    const std::vector<juce::dsp::Oversampling<float>*> oversamplers { &oversampler2x, &oversampler4x, &oversampler8x };
+    juce::dsp::Oversampling<float>* currentOversampler = nullptr;
 
     float baseSampleRate = 0.0f;
     float processingSampleRate = 0.0f;
 
+    float masterMixValue = 1.0f;
+    bool bypassAllValue = false;
+    float masterInputGain = 1.0f;
+    float masterInputInverseGain = 1.0f;
+    float masterAutoCompGain = 1.0f;
+    float masterOutputGain = 1.0f;
+    int numBandsValue = 4;
+    std::vector<float> bandInputGains { 1.0f, 1.0f, 1.0f, 1.0f };
+
+    std::vector<QV::CircularBuffer<float>> bypassDelayLines;
+
     juce::NormalisableRange<float> sensitivityRange { 1.0f, 200.0f, 0.0f };
+    std::vector<float> bandSensitivities { 25.0f, 25.0f, 25.0f, 25.0f };
+
+    std::vector<EnvelopeFollower> positiveMeterFollowers = std::vector<EnvelopeFollower> (4);
+    std::vector<EnvelopeFollower> negativeMeterFollowers = std::vector<EnvelopeFollower> (4);
+    int meterChannel = 0;
+
+    std::array<BandParams, 4> bandParams {};
+    const std::vector<BandParams*> bandParamPointers { &bandParams[0], &bandParams[1], &bandParams[2], &bandParams[3] };
+    const std::vector<Distortion*> distortionPointers { &bandDistortions[0], &bandDistortions[1], &bandDistortions[2], &bandDistortions[3] };
+    std::array<BandFlags, 4> bandFlags {};
+    const std::vector<BandFlags*> bandFlagPointers { &bandFlags[0], &bandFlags[1], &bandFlags[2], &bandFlags[3] };
+
+    // One crossover per oversampling factor, each prepared for its own rate: switching the factor while
+    // playing then needs no allocation or FFT planning on the audio thread. bandSplitter is the one in use.
+    std::array<BandSplitter, 4> bandSplitters;
+    BandSplitter* bandSplitter = &bandSplitters[0];
+
+    /** One channel's band samples of the current sample, aligned and padded for the vector unit. */
+    struct alignas (juce::dsp::SIMDRegister<float>::SIMDRegisterSize) BandFrame
+    {
+        float samples[juce::dsp::SIMDRegister<float>::SIMDNumElements] {};
+    };
+
+    std::vector<BandFrame> bandSamples;
+    std::vector<float*> bandSamplePointers;
+    std::vector<float> frameInputs;
+    bool anySolo = false;
+
+    std::atomic<int> latency2x { 0 };
+    std::atomic<int> latency4x { 0 };
+    std::atomic<int> latency8x { 0 };
+    std::atomic<int> linearPhaseLatency { 0 };
+    std::atomic<int> oversamplingLatency { 0 };
+    std::atomic<int> crossoverLatency { 0 };
+
+    std::vector<std::vector<Transient>> transients;
+    DynamicsCoefficients dynamicsCoefficients;   // of every follower above, for the processing rate
+
+    // The values the editor reads are published once per block; these hold the block's latest ones.
+    std::array<float, 4> latestDynamicsAmounts { 1.0f, 1.0f, 1.0f, 1.0f };
+    std::array<bool, 4> bandShapedInBlock {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZontrelAudioProcessor)
 };

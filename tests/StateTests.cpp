@@ -393,15 +393,8 @@ TEST (HostState, DeeplyNestedStatesAreRefusedBeforeParsing)
 {
     auto nested = [] (int depth)
     {
-        juce::String open, close;
-
-        for (int i = 0; i < depth; ++i)
-        {
-            open << "<a>";
-            close << "</a>";
-        }
-
-        return "<Params>" + param ("mixBand1", "0.5") + open + close + "</Params>";
+        return "<Params>" + param ("mixBand1", "0.5") + juce::String::repeatedString ("<a>", depth)
+               + juce::String::repeatedString ("</a>", depth) + "</Params>";
     };
 
     {

@@ -17,6 +17,8 @@
    minimumCppStandard: 17
 
    dependencies:       juce_audio_processors, juce_dsp, juce_gui_basics
+   linuxPackages:      fftw3f
+   linuxLibs:          fftw3f_threads
 
   END_JUCE_MODULE_DECLARATION
 
@@ -33,6 +35,16 @@
 #include "params/QV_NumberText.h"
 #include "params/QV_LogNormRange.h"
 #include "params/QV_ParamTypes.h"
+#include "looks/QV_Fonts.h"
+#include "looks/QV_WebLinks.h"
+#include "looks/QV_SimplePathButtonLook.h"
+#include "looks/QV_SimpleDropdownLook.h"
+#include "looks/QV_SimpleButtonLook.h"
+#include "looks/QV_BasicLinearSlider.h"
+#include "looks/QV_QVLogo.h"
+#include "dsp/QV_CircularBuffer.h"
+#include "dsp/QV_RealFft.h"
+#include "dsp/QV_Convolver.h"
 #include "themes/QV_ThemeManager.h"
 #include "state/QV_LockedValue.h"
 #include "state/QV_UntrustedText.h"

@@ -1,0 +1,525 @@
+#include "BandSplitter.h"
+
+#include <cfloat>
+#include <limits>
+
+namespace
+{
+    constexpr double pi = juce::MathConstants<double>::pi;
+    constexpr double sqrt2 = juce::MathConstants<double>::sqrt2;
+
+    // Keeps the steep allpass's tangent finite for crossovers above about a third of the rate.
+    constexpr double maxAllpassTangentArgument = 0.95 * juce::MathConstants<double>::halfPi;
+
+    bool isUsableRate (float rate) noexcept
+    {
+        return rate > 0.0f && rate <= 1.0e7f;
+    }
+}
+
+BandSplitter::BandSplitter() = default;
+BandSplitter::~BandSplitter() = default;
+
+//==============================================================================
+int BandSplitter::firLengthFor (float rate) noexcept
+{
+    const auto wanted = (int) (rate / 44100.0f * 1024.0f);
+    int length = 1024;
+
+    while (length < wanted && length < (1 << 16))
+        length <<= 1;
+
+    return length;
+}
+
+void BandSplitter::reset (float newSampleRate, float newBaseSampleRate, int newNumChannels)
+{
+    sampleRate = isUsableRate (newSampleRate) ? newSampleRate : 44100.0f;
+    baseSampleRate = isUsableRate (newBaseSampleRate) ? newBaseSampleRate : sampleRate;
+    numChannels = juce::jmax (0, newNumChannels);
+    needsUpdate = true;
+
+    lowLowpass = midLowpass = highLowpass = {};
+    lowHighpass = midHighpass = highHighpass = {};
+    lowAllpass = midAllpass = {};
+    groupStates.assign ((size_t) ((numChannels + laneCount - 1) / laneCount), GroupState {});
+
+    // The FIR length follows the host rate and grows with the oversampling factor, so that the band delay
+    // of 1.5 N processing samples is exactly the latency reported at the host rate.
+    const auto hostLength = firLengthFor (baseSampleRate);
+    const auto factor = juce::jlimit (1, 16, juce::nextPowerOfTwo (juce::roundToInt (sampleRate / baseSampleRate)));
+
+    linearPhaseLatency = hostLength + hostLength / 2;
+    firLength = hostLength * factor;
+    convolverSize = 2 * firLength;
+    delayLength = firLength + firLength / 2 - 1;
+
+    fft = std::make_unique<QV::RealFft> (firLength);
+    binPhasors.resize ((size_t) fft->getNumBins());
+
+    for (size_t k = 0; k < binPhasors.size(); ++k)
+    {
+        const auto w = 2.0 * pi * (double) k / firLength;
+        binPhasors[k] = { std::cos (w), std::sin (w), std::cos (2.0 * w), std::sin (2.0 * w) };
+    }
+
+    // The convolvers of all bands and channels transform in turn rather than in the same sample: each gets
+    // its own block phase, spread evenly over the block, the ones that come into use first furthest apart.
+    const auto numConvolvers = numFirBands * juce::jmax (1, numChannels);
+
+    for (int band = 0; band < numFirBands; ++band)
+    {
+        firResponses[(size_t) band] = std::make_unique<QV::ConvolverResponse> (convolverSize);
+
+        auto& bandConvolvers = convolvers[(size_t) band];
+        bandConvolvers.clear();
+        bandConvolvers.reserve ((size_t) numChannels);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto slot = numFirBands * channel + band;
+            const auto phase = (int) ((juce::int64) firLength * slot / numConvolvers);
+            bandConvolvers.emplace_back (*firResponses[(size_t) band], phase);
+        }
+    }
+
+    delayLines.resize ((size_t) numChannels);
+
+    for (auto& line : delayLines)
+        line.setSize (delayLength + 1);
+}
+
+double BandSplitter::getDesignedCutoff (int crossover) const noexcept
+{
+    return crossover == 0 ? lowCutoff : (crossover == 1 ? midCutoff : highCutoff);
+}
+
+//==============================================================================
+double BandSplitter::limitFrequency (float hz) const noexcept
+{
+    if (! (hz >= 20.0f))
+        return 20.0;
+
+    return std::min ((double) hz, (double) sampleRate / 2.01);
+}
+
+void BandSplitter::makeLpHpPair (Coefficients& lp, Coefficients& hp, double frequency) const noexcept
+{
+    const auto k = std::tan (pi * frequency / sampleRate);
+
+    if (steep != 0)
+    {
+        const auto a = 1.0 / k;
+        const auto h = 1.0 / (a * a + sqrt2 * a + 1.0);
+        lp = { h, 2.0 * h, h, 2.0 * h * (1.0 - a * a), h * (a * a - sqrt2 * a + 1.0) };
+
+        const auto g = 1.0 / (sqrt2 * k + 1.0 + k * k);
+        hp = { g, -2.0 * g, g, 2.0 * g * (k * k - 1.0), g * (k * k - sqrt2 * k + 1.0) };
+    }
+    else
+    {
+        const auto c = pi * frequency;
+        const auto d = c / k;
+        const auto denominator = 2.0 * c * d + (c * c + d * d);
+        const auto a1 = (2.0 * c * c - 2.0 * d * d) / denominator;
+        const auto a2 = (c - d) * (c - d) / denominator;
+        const auto low = c * c / denominator;
+        const auto high = d * d / denominator;
+
+        lp = { low, 2.0 * low, low, a1, a2 };
+        hp = { high, -2.0 * high, high, a1, a2 };
+    }
+}
+
+BandSplitter::Coefficients BandSplitter::makeAllpass (double frequency) const noexcept
+{
+    if (steep == 0)
+    {
+        const auto m = std::tan (pi * frequency / sampleRate);
+        const auto h = (m - 1.0) / (m + 1.0);
+        return { h, 1.0, 0.0, h, 0.0 };
+    }
+
+    const auto w = 2.0 * pi * frequency / sampleRate;
+    const auto t = std::tan (std::min (maxAllpassTangentArgument, (frequency / 0.707) * pi / sampleRate));
+    const auto u = (t - 1.0) / (t + 1.0);
+    const auto v = std::cos (w);
+    return { -u, -v * (1.0 - u), 1.0, -v * (1.0 - u), -u };
+}
+
+//==============================================================================
+void BandSplitter::updateParameters (float lowHz, float midHz, float highHz, int newNumBands, bool newSteep,
+                                     bool newLinearPhase) noexcept
+{
+    newNumBands = juce::jlimit (1, maxBands, newNumBands);
+    const auto newSteepValue = newSteep ? 1 : 0;
+
+    // Convolvers and delay lines that were not fed still hold audio from their last use.
+    if (newLinearPhase && ! linearPhase)
+    {
+        clearConvolvers (0, numFirBands);
+
+        for (auto& line : delayLines)
+            line.clear();
+    }
+    else if (newLinearPhase && newNumBands > numBands)
+    {
+        clearConvolvers (numFirBandsInUse (numBands), numFirBandsInUse (newNumBands));
+    }
+
+    if (newNumBands != numBands || newSteepValue != steep || newLinearPhase != linearPhase)
+    {
+        numBands = newNumBands;
+        steep = newSteepValue;
+        linearPhase = newLinearPhase;
+        needsUpdate = true;
+    }
+
+    const auto lowChanged = updateCrossover (lowHz, lowCutoff, lowLowpass, lowHighpass, &lowAllpass);
+    const auto midChanged = updateCrossover (midHz, midCutoff, midLowpass, midHighpass, &midAllpass);
+    const auto highChanged = updateCrossover (highHz, highCutoff, highLowpass, highHighpass, nullptr);
+
+    // Only the FIRs of bands in use are designed; adding a band marks everything for redesign anyway.
+    if (linearPhase)
+    {
+        if (numBands >= 2 && lowChanged)
+            calculateFIR (firBand0);
+
+        if (numBands >= 3 && (midChanged || (numBands == 4 && highChanged)))
+            calculateFIR (firBand2);
+
+        if (numBands == 4 && highChanged)
+            calculateFIR (firBand3);
+    }
+
+    needsUpdate = false;
+}
+
+bool BandSplitter::updateCrossover (float hz, double& cutoff, Coefficients& lp, Coefficients& hp,
+                                    Coefficients* allpass) noexcept
+{
+    const auto frequency = limitFrequency (hz);
+
+    if (! needsUpdate && frequency == cutoff)
+        return false;
+
+    makeLpHpPair (lp, hp, frequency);
+
+    if (allpass != nullptr)
+        *allpass = makeAllpass (frequency);
+
+    cutoff = frequency;
+    return true;
+}
+
+void BandSplitter::clearState() noexcept
+{
+    for (auto& group : groupStates)
+        group = GroupState {};
+
+    clearConvolvers (0, numFirBands);
+
+    for (auto& line : delayLines)
+        line.clear();
+
+    needsUpdate = true;
+}
+
+void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept
+{
+    for (auto band = firstFirBand; band < endFirBand; ++band)
+        for (auto& convolver : convolvers[(size_t) band])
+            convolver.clear();
+}
+
+//==============================================================================
+namespace
+{
+    using Lanes = juce::dsp::SIMDRegister<double>;
+
+    constexpr double smallestNormalFloat = FLT_MIN;
+    constexpr double largestDouble = std::numeric_limits<double>::max();
+
+    /** One section of one channel, direct form I. An output below the smallest normal float becomes 0; a
+        non-finite one clears the section and gives 0, so that one bad sample cannot stall it for good. */
+    template <typename State>
+    double runSection (const BandSplitter::Coefficients& c, State& s, int lane, double x) noexcept
+    {
+        // The newest output enters last, so the recursion waits for one multiply and one subtraction only.
+        auto y = (c.b0 * x + c.b1 * s.x1[lane] + c.b2 * s.x2[lane] - c.a2 * s.y2[lane]) - c.a1 * s.y1[lane];
+        const auto magnitude = std::abs (y);
+
+        if (magnitude < smallestNormalFloat)
+        {
+            y = 0.0;
+        }
+        else if (! (magnitude <= largestDouble))
+        {
+            s.x1[lane] = s.x2[lane] = s.y1[lane] = s.y2[lane] = 0.0;
+            return 0.0;
+        }
+
+        s.x2[lane] = s.x1[lane];
+        s.x1[lane] = x;
+        s.y2[lane] = s.y1[lane];
+        s.y1[lane] = y;
+        return y;
+    }
+
+    /** The same for every lane at once: the same operations in the same order, so each lane gives exactly
+        what runSection() gives for it. */
+    template <typename State>
+    Lanes runSectionLanes (const BandSplitter::Coefficients& c, State& s, Lanes x) noexcept
+    {
+        const auto x1 = Lanes::fromRawArray (s.x1), x2 = Lanes::fromRawArray (s.x2);
+        const auto y1 = Lanes::fromRawArray (s.y1), y2 = Lanes::fromRawArray (s.y2);
+
+        auto y = (x * c.b0 + x1 * c.b1 + x2 * c.b2 - y2 * c.a2) - y1 * c.a1;
+
+        const auto magnitude = y & Lanes::vMaskType::expand (0x7fffffffffffffffull);
+        const auto finite = Lanes::lessThanOrEqual (magnitude, Lanes::expand (largestDouble));
+        const auto normal = Lanes::greaterThanOrEqual (magnitude, Lanes::expand (smallestNormalFloat));
+        y = y & (normal & finite);
+
+        (x1 & finite).copyToRawArray (s.x2);
+        (x & finite).copyToRawArray (s.x1);
+        (y1 & finite).copyToRawArray (s.y2);
+        y.copyToRawArray (s.y1);
+        return y;
+    }
+
+    double negate (double x) noexcept   { return -x; }
+    Lanes negate (Lanes x) noexcept     { return Lanes::expand (0.0) - x; }
+}
+
+template <typename Value, typename RunSection>
+Value BandSplitter::lowpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
+{
+    // Two sections in series with the steep slope, one with the soft slope.
+    x = run (c, firstSection, x);
+    return steep != 0 ? run (c, firstSection + 1, x) : x;
+}
+
+template <typename Value, typename RunSection>
+Value BandSplitter::highpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
+{
+    // The soft slope's highpass output is negated, so that the bands sum to an allpass.
+    x = run (c, firstSection, x);
+    return steep != 0 ? run (c, firstSection + 1, x) : negate (x);
+}
+
+template <typename Value, typename RunSection>
+void BandSplitter::runTree (Value x, Value* bands, RunSection&& run) const noexcept
+{
+    switch (numBands)
+    {
+        case 2:
+            bands[0] = lowpass (lowLowpass, lowLowpass1, x, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, x, run);
+            break;
+
+        case 3:
+        {
+            const auto a = lowpass (midLowpass, midLowpass1, x, run);
+            const auto t = highpass (midHighpass, midHighpass1, x, run);
+            bands[0] = lowpass (lowLowpass, lowLowpass1, a, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, a, run);
+            bands[2] = run (lowAllpass, band2LowAllpass, t);
+            break;
+        }
+
+        case 4:
+        {
+            const auto a = lowpass (highLowpass, highLowpass1, x, run);
+            const auto t3 = highpass (highHighpass, highHighpass1, x, run);
+            const auto b = lowpass (midLowpass, midLowpass1, a, run);
+            const auto t2 = highpass (midHighpass, midHighpass1, a, run);
+            bands[0] = lowpass (lowLowpass, lowLowpass1, b, run);
+            bands[1] = highpass (lowHighpass, lowHighpass1, b, run);
+            bands[2] = run (lowAllpass, band2LowAllpass, t2);
+            bands[3] = run (lowAllpass, band3LowAllpass, run (midAllpass, band3MidAllpass, t3));
+            break;
+        }
+
+        default:
+            bands[0] = x;
+            break;
+    }
+}
+
+void BandSplitter::processSample (int channel, float input, float* bands) noexcept
+{
+    if (! std::isfinite (input))
+        input = 0.0f;
+
+    if ((unsigned) channel >= (unsigned) numChannels)
+    {
+        jassertfalse;   // reset() was given fewer channels than the caller processes
+
+        bands[0] = input;
+
+        for (int band = 1; band < numBands; ++band)
+            bands[band] = 0.0f;
+
+        return;
+    }
+
+    if (linearPhase)
+    {
+        processLinearPhase (channel, input, bands);
+        return;
+    }
+
+    if (numBands == 1)
+    {
+        bands[0] = input;
+        return;
+    }
+
+    auto& group = groupStates[(size_t) (channel / laneCount)];
+    const auto lane = channel % laneCount;
+    double out[maxBands] {};
+
+    runTree ((double) input, out, [&] (const Coefficients& c, int section, double v)
+    {
+        return runSection (c, group[(size_t) section], lane, v);
+    });
+
+    for (int band = 0; band < numBands; ++band)
+        bands[band] = (float) out[band];
+}
+
+void BandSplitter::processFrame (const float* inputs, float* const* bands) noexcept
+{
+    const auto inputFor = [inputs] (int channel)
+    {
+        const auto x = inputs[channel];
+        return std::isfinite (x) ? x : 0.0f;
+    };
+
+    if (linearPhase || numBands == 1)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            processSample (channel, inputFor (channel), bands[channel]);
+
+        return;
+    }
+
+    for (size_t group = 0; group < groupStates.size(); ++group)
+    {
+        const auto first = (int) group * laneCount;
+        const auto count = std::min (laneCount, numChannels - first);
+
+        alignas (Lanes::SIMDRegisterSize) double lanes[laneCount] {};
+
+        for (int lane = 0; lane < count; ++lane)
+            lanes[lane] = inputFor (first + lane);
+
+        auto& state = groupStates[group];
+        Lanes out[maxBands] {};
+
+        runTree (Lanes::fromRawArray (lanes), out, [&] (const Coefficients& c, int section, Lanes v)
+        {
+            return runSectionLanes (c, state[(size_t) section], v);
+        });
+
+        for (int band = 0; band < numBands; ++band)
+        {
+            out[band].copyToRawArray (lanes);
+
+            for (int lane = 0; lane < count; ++lane)
+                bands[first + lane][band] = (float) lanes[lane];
+        }
+    }
+}
+
+void BandSplitter::processLinearPhase (int channel, float input, float* bands) noexcept
+{
+    // The convolvers delay by N and the FIRs are centred on N/2: band 1 takes the input 1.5 N samples ago.
+    auto& line = delayLines[(size_t) channel];
+    const auto delayed = line.read (delayLength + 1);
+    line.write (input);
+
+    if (numBands == 1)
+    {
+        bands[0] = input;
+        return;
+    }
+
+    auto rest = delayed;
+    bands[0] = convolvers[firBand0][(size_t) channel].process (input);
+    rest -= bands[0];
+
+    if (numBands >= 3)
+    {
+        bands[2] = convolvers[firBand2][(size_t) channel].process (input);
+        rest -= bands[2];
+    }
+
+    if (numBands == 4)
+    {
+        bands[3] = convolvers[firBand3][(size_t) channel].process (input);
+        rest -= bands[3];
+    }
+
+    bands[1] = rest;
+}
+
+//==============================================================================
+void BandSplitter::calculateFIR (FirBand band) noexcept
+{
+    // The magnitude of the band's IIR chain at the N bins, with the phase of a delay of N/2 (the sign
+    // alternates from bin to bin), so that the taps are symmetric about N/2. The spectrum is real and even,
+    // so its inverse is real.
+    const auto filterMagnitude = [this] (const Coefficients& c, const BinPhasor& z)
+    {
+        // |b0 + b1 z^-1 + b2 z^-2|^2 / |1 + a1 z^-1 + a2 z^-2|^2 on the unit circle, written out in real
+        // arithmetic (std::complex's products check every result for infinities).
+        const auto numeratorRe = c.b0 + c.b1 * z.cos1 + c.b2 * z.cos2;
+        const auto numeratorIm = c.b1 * z.sin1 + c.b2 * z.sin2;
+        const auto denominatorRe = 1.0 + c.a1 * z.cos1 + c.a2 * z.cos2;
+        const auto denominatorIm = c.a1 * z.sin1 + c.a2 * z.sin2;
+        const auto power = (numeratorRe * numeratorRe + numeratorIm * numeratorIm)
+                         / (denominatorRe * denominatorRe + denominatorIm * denominatorIm);
+
+        // Two identical sections with the steep slope: the square of one section's magnitude.
+        return steep != 0 ? power : std::sqrt (power);
+    };
+
+    auto* bins = fft->getSpectrum();
+    const auto scale = 1.0 / firLength;
+
+    for (int k = 0; k < fft->getNumBins(); ++k)
+    {
+        const auto& z = binPhasors[(size_t) k];
+        double magnitude = 0.0;
+
+        switch (band)
+        {
+            case firBand0:
+                magnitude = filterMagnitude (lowLowpass, z);
+                break;
+
+            case firBand2:
+                magnitude = filterMagnitude (midHighpass, z);
+
+                if (numBands == 4)
+                    magnitude *= filterMagnitude (highLowpass, z);
+
+                break;
+
+            case firBand3:
+            case numFirBands:
+            default:
+                magnitude = filterMagnitude (highHighpass, z);
+                break;
+        }
+
+        magnitude *= (k & 1) != 0 ? -scale : scale;
+        bins[k] = { (float) magnitude, 0.0f };
+    }
+
+    fft->inverse();
+
+    firResponses[(size_t) band]->loadImpulseResponse (fft->getTimeData(), firLength);
+}

@@ -1,0 +1,245 @@
+#include "LookTestHelpers.h"
+
+#include "IconArtwork.h"
+#include "QV_PathDatas.h"
+
+using looktest::rectNear;
+
+//==============================================================================
+TEST (DaysOneFont, IsTheEmbeddedDaysOneRegular)
+{
+    auto& font = QV::getFontDaysOne (14.0f);
+    auto typeface = font.getTypefacePtr();
+
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (typeface->getName(), "Days One");
+    EXPECT_EQ (typeface->getStyle(), "Regular");
+    EXPECT_EQ (font.getTypefaceName(), "Days One");
+}
+
+TEST (DaysOneFont, EveryCallHandsOutTheSameFontWithTheNewHeight)
+{
+    auto& first = QV::getFontDaysOne (12.0f);
+    const juce::Font copy = first;
+    auto& second = QV::getFontDaysOne (20.0f);
+
+    EXPECT_EQ (&first, &second);
+    EXPECT_FLOAT_EQ (first.getHeight(), 20.0f);
+    EXPECT_FLOAT_EQ (copy.getHeight(), 12.0f);
+}
+
+TEST (DaysOneFont, TypefaceIsParsedOnce)
+{
+    const auto typeface = QV::getFontDaysOne (10.0f).getTypefacePtr();
+
+    for (int i = 0; i < 1000; ++i)
+        QV::getFontDaysOne ((float) (i % 50 + 1));
+
+    EXPECT_EQ (QV::getFontDaysOne (10.0f).getTypefacePtr(), typeface);
+}
+
+TEST (DaysOneFont, EveryCallTurnsOffHorizontalSqueezing)
+{
+    for (float height : { 8.0f, 30.0f })
+    {
+        juce::Font::setDefaultMinimumHorizontalScaleFactor (0.7f);
+        QV::getFontDaysOne (height);
+        EXPECT_FLOAT_EQ (juce::Font::getDefaultMinimumHorizontalScaleFactor(), 1.0f);
+    }
+}
+
+TEST (DaysOneFont, HasItsOwnGlyphForEveryPrintableAsciiCharacter)
+{
+    // Every text the program draws is plain ASCII. A character missing from the font would be drawn
+    // with the font's placeholder glyph, so compare each outline with the one a private-use
+    // character (never in the font) gets.
+    auto typeface = QV::getFontDaysOne (20.0f).getTypefacePtr();
+
+    auto outlineOf = [&] (juce_wchar c)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+        juce::Path outline;
+
+        if (! glyphs.isEmpty())
+            typeface->getOutlineForGlyph (glyphs.getFirst(), outline);
+
+        return outline.toString();
+    };
+
+    const auto placeholder = outlineOf ((juce_wchar) 0xe000);
+
+    for (juce_wchar c = 0x21; c < 0x7f; ++c)
+    {
+        const auto outline = outlineOf (c);
+        EXPECT_TRUE (outline.isNotEmpty()) << "character " << (int) c;
+        EXPECT_NE (outline, placeholder) << "character " << (int) c;
+    }
+}
+
+//==============================================================================
+namespace
+{
+
+juce::Path load (const unsigned char* data, size_t size)
+{
+    juce::Path p;
+    p.loadPathFromData (data, size);
+    return p;
+}
+
+#define LOAD_PATH(name) load (QV::PathDatas::name, sizeof (QV::PathDatas::name))
+
+struct SubPaths
+{
+    int started = 0, closed = 0;
+};
+
+SubPaths countSubPaths (const juce::Path& p)
+{
+    SubPaths n;
+
+    for (juce::Path::Iterator it (p); it.next();)
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            ++n.started;
+        else if (it.elementType == juce::Path::Iterator::closePath)
+            ++n.closed;
+    }
+
+    return n;
+}
+
+} // namespace
+
+TEST (PathData, IconsLoadWithTheirNominalBoxes)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Path path;
+        size_t bytes;
+        juce::Rectangle<float> bounds;
+        int subPaths;
+    };
+
+    const Case cases[] = {
+        // Arrows: bounds include the curves' control points, which reach 0.3 past the corners.
+        { "dropdownArrows", LOAD_PATH (dropdownArrows), sizeof (QV::PathDatas::dropdownArrows), { -0.3f, 0.0f, 11.8f, 12.5f }, 2 },
+        { "rightArrow", LOAD_PATH (rightArrow), sizeof (QV::PathDatas::rightArrow), { 0.0f, -0.2f, 5.2f, 8.7f }, 1 },
+        { "lockLink", LOAD_PATH (lockLink), 0, { 0.0f, 0.0f, IconArtwork::lockWidth, IconArtwork::lockHeight }, 3 },
+        { "logoFull", LOAD_PATH (logoFull), 0, { 0.0f, 0.0f, IconArtwork::logoWidth, IconArtwork::logoHeight }, 3 },
+        { "logoWave", LOAD_PATH (logoWave), 0, { 0.0f, 0.0f, IconArtwork::logoWidth, IconArtwork::logoHeight }, 1 },
+    };
+
+    EXPECT_EQ (sizeof (QV::PathDatas::dropdownArrows), 228u);
+    EXPECT_EQ (sizeof (QV::PathDatas::rightArrow), 116u);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_TRUE (rectNear (c.path.getBounds(), c.bounds, 1.0e-3f));
+        EXPECT_TRUE (c.path.isUsingNonZeroWinding());
+
+        const auto n = countSubPaths (c.path);
+        EXPECT_EQ (n.started, c.subPaths);
+        EXPECT_EQ (n.closed, c.subPaths);
+    }
+}
+
+TEST (PathData, ArrowsHoldTheirPointsExactly)
+{
+    // First sub-path of the dropdown arrows and the right arrow, command by command.
+    const auto arrows = LOAD_PATH (dropdownArrows);
+    juce::Path::Iterator it (arrows);
+
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.elementType, juce::Path::Iterator::startNewSubPath);
+    EXPECT_EQ (it.x1, 10.8f);
+    EXPECT_EQ (it.y1, 8.9f);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.elementType, juce::Path::Iterator::lineTo);
+    EXPECT_EQ (it.x1, 6.1f);
+    EXPECT_EQ (it.y1, 12.3f);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.elementType, juce::Path::Iterator::cubicTo);
+    EXPECT_EQ (it.x1, 5.8f);
+    EXPECT_EQ (it.y3, 12.3f);
+
+    // Up arrow above, down arrow below, a gap between them at y = 6.25.
+    EXPECT_TRUE (arrows.contains (5.6f, 3.0f));
+    EXPECT_TRUE (arrows.contains (5.6f, 9.5f));
+    EXPECT_FALSE (arrows.contains (5.6f, 6.25f));
+
+    const auto right = LOAD_PATH (rightArrow);
+    EXPECT_TRUE (right.contains (2.0f, 4.1f));
+    EXPECT_FALSE (right.contains (5.19f, 1.0f));
+}
+
+TEST (PathData, LockIsAChainLink)
+{
+    const auto lock = LOAD_PATH (lockLink);
+
+    // Walls 4 thick, a half-circle back on each loop, open ends towards the middle, a bar across.
+    EXPECT_TRUE (lock.contains (2.0f, 8.45f));   // left loop's back wall
+    EXPECT_FALSE (lock.contains (8.0f, 8.45f));  // left loop's hollow
+    EXPECT_TRUE (lock.contains (12.0f, 2.0f));   // upper arm
+    EXPECT_TRUE (lock.contains (12.0f, 14.9f));  // lower arm
+    EXPECT_TRUE (lock.contains (24.8f, 8.4f));   // the bar in the gap
+    EXPECT_FALSE (lock.contains (24.8f, 2.0f));  // above the bar, between the loops
+    EXPECT_FALSE (lock.contains (20.0f, 5.2f));  // open side of the left loop, between arm and bar
+    EXPECT_TRUE (lock.contains (47.6f, 8.45f));  // right loop's back wall
+    EXPECT_FALSE (lock.contains (41.6f, 8.45f)); // right loop's hollow
+}
+
+TEST (PathData, LogoWaveIsTheMarkWithoutItsDots)
+{
+    const auto full = LOAD_PATH (logoFull);
+    const auto wave = LOAD_PATH (logoWave);
+
+    EXPECT_EQ (full.getBounds(), wave.getBounds());
+
+    // The dots sit under the first crest and over the last trough, point-symmetric about the centre.
+    for (auto dot : { juce::Point<float> (18.3f, 24.5f), juce::Point<float> (125.6f - 18.3f, 34.5f - 24.5f) })
+    {
+        EXPECT_TRUE (full.contains (dot));
+        EXPECT_FALSE (wave.contains (dot));
+    }
+
+    // Everything the wave covers, the full mark covers too.
+    for (float x = 1.0f; x < 125.0f; x += 0.5f)
+    {
+        for (float y = 0.5f; y < 34.5f; y += 0.5f)
+        {
+            if (wave.contains (x, y))
+            {
+                ASSERT_TRUE (full.contains (x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST (PathData, CommittedFilesAreWhatTheGeneratorWrites)
+{
+    const auto icons = IconArtwork::buildAll();
+    const juce::File data (ZONTREL_SOURCE_DIR "/data");
+
+    EXPECT_EQ (data.getChildFile ("QV_PathDatas.h").loadFileAsString(), IconArtwork::generateHeader (icons));
+    EXPECT_EQ (data.getChildFile ("QV_PathDatas.cpp").loadFileAsString(), IconArtwork::generateSource (icons));
+
+    // And the compiled blocks are those bytes.
+    const std::pair<const unsigned char*, size_t> compiled[] = {
+        { QV::PathDatas::dropdownArrows, sizeof (QV::PathDatas::dropdownArrows) },
+        { QV::PathDatas::rightArrow, sizeof (QV::PathDatas::rightArrow) },
+        { QV::PathDatas::lockLink, sizeof (QV::PathDatas::lockLink) },
+        { QV::PathDatas::logoFull, sizeof (QV::PathDatas::logoFull) },
+        { QV::PathDatas::logoWave, sizeof (QV::PathDatas::logoWave) },
+    };
+
+    ASSERT_EQ (icons.size(), std::size (compiled));
+
+    for (size_t i = 0; i < icons.size(); ++i)
+        EXPECT_EQ (IconArtwork::toPathData (icons[i].path), juce::MemoryBlock (compiled[i].first, compiled[i].second))
+            << icons[i].name;
+}
