@@ -26,7 +26,10 @@ echo "== Spectrum queue under AddressSanitizer and UndefinedBehaviorSanitizer"
 queue_test build-asan address,undefined
 
 echo "== Host state fuzzer"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Unoptimised with line tables only: builds in about a third of the time of -O2 -g, and the fuzzing time is
+# fixed anyway.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_C_FLAGS="-O0 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only -DNDEBUG" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DZONTREL_FUZZ=ON -DZONTREL_TESTS=OFF -DZONTREL_BENCH=OFF -DZONTREL_TOOLS=OFF \
     -DZONTREL_SANITIZE=address,fuzzer-no-link > /dev/null
