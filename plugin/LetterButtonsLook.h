@@ -1,23 +1,19 @@
 #pragma once
 
-#include <JuceHeader.h>
-
-class ZontrelAudioProcessor;
+#include "PluginProcessor.h"
 
 /** Look of the editor's letter toggles: the button's component ID alone, centred, in Days One at the
     button's height / 1.1, in the current theme's text colour while on and its dimmed colour while off.
     No box, tick or background; hovering and pressing change nothing.
 
     Unlike the other looks it reads its colours itself, from the processor's theme table, every time
-    it draws, so its owner never pushes colours into it. The table's holder is a template parameter
-    only so that tests can hand it a small stand-in; the editor uses LetterButtonsLook.
+    it draws, so its owner never pushes colours into it.
 */
-template <typename ThemeHolder>
-class LetterButtonsLookFor : public juce::LookAndFeel_V4
+class LetterButtonsLook : public juce::LookAndFeel_V4
 {
 public:
-    explicit LetterButtonsLookFor (ThemeHolder& holder) : processor (holder) {}
-    ~LetterButtonsLookFor() override = default;
+    explicit LetterButtonsLook (ZontrelAudioProcessor& p) : processor (p) {}
+    ~LetterButtonsLook() override = default;
 
     void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool, bool) override
     {
@@ -35,10 +31,8 @@ public:
                     juce::Justification::horizontallyCentred, true);
     }
 
-    ThemeHolder& processor; // not owned; outlives the look
+    ZontrelAudioProcessor& processor; // not owned; outlives the look
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LetterButtonsLookFor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LetterButtonsLook)
 };
-
-using LetterButtonsLook = LetterButtonsLookFor<ZontrelAudioProcessor>;

@@ -301,21 +301,10 @@ TEST_F (TextButtonFixture, ButtonThinnerThanItsOutlineShowsNoBox)
 }
 
 //==============================================================================
-// LetterButtonsLook, driven through a stand-in for the processor's theme table.
+// LetterButtonsLook, reading the theme table of a real processor (its first theme's text and dimmed
+// colours are the helpers' textColour and dimmedColour).
 namespace
 {
-
-struct Theme
-{
-    juce::Colour text, dimmed;
-};
-
-struct Themes
-{
-    std::vector<Theme> table { { textColour, dimmedColour }, { juce::Colour (0xff363732), juce::Colour (0xffcfbba6) } };
-    std::vector<Theme>* activeThemes = &table;
-    int themeIndex = 0;
-};
 
 struct LetterFixture : public ::testing::Test
 {
@@ -337,8 +326,8 @@ struct LetterFixture : public ::testing::Test
         s.setLookAndFeel (nullptr);
     }
 
-    Themes themes;
-    LetterButtonsLookFor<Themes> look { themes };
+    ZontrelAudioProcessor processor;
+    LetterButtonsLook look { processor };
     juce::ToggleButton a, s;
 };
 
@@ -379,10 +368,10 @@ TEST_F (LetterFixture, UsesDaysOneAtTheButtonHeightOverOnePointOne)
 TEST_F (LetterFixture, FollowsTheThemeAndIgnoresMouseState)
 {
     a.setToggleState (true, juce::dontSendNotification);
-    themes.themeIndex = 1;
-    EXPECT_GT (countPixels (render (a), themes.table[1].text), 10);
+    processor.themeIndex = 1;
+    EXPECT_GT (countPixels (render (a), processor.themes[1].text), 10);
 
-    themes.themeIndex = 0;
+    processor.themeIndex = 0;
     a.setToggleState (false, juce::dontSendNotification);
 
     for (auto state : { juce::Button::buttonOver, juce::Button::buttonDown })
@@ -425,9 +414,9 @@ TEST_F (LetterFixture, EmptyIdDrawsNothingAndLongIdsAreCutOnOneLine)
 TEST_F (LetterFixture, OutOfRangeThemeIndexFallsBackToAnExistingTheme)
 {
     a.setToggleState (true, juce::dontSendNotification);
-    themes.themeIndex = 57;
-    EXPECT_GT (countPixels (render (a), themes.table[1].text), 10);
+    processor.themeIndex = 57;
+    EXPECT_GT (countPixels (render (a), textColour), 10);
 
-    themes.table.clear();
+    processor.themes.clear();
     EXPECT_FALSE (inkBounds (render (a)).has_value());
 }

@@ -13,18 +13,6 @@ namespace
 // The first built-in theme's colours.
 const juce::Colour background { 0xff292929 }, text { 0xfff1f1f1 }, dimmed { 0xff5f5b57 }, accent { 0xffe3a74d };
 
-struct Theme
-{
-    juce::Colour text, dimmed;
-};
-
-struct ThemeHolder
-{
-    std::vector<Theme> themes { { text, dimmed } };
-    std::vector<Theme>* activeThemes = &themes;
-    int themeIndex = 0;
-};
-
 class Gallery
 {
 public:
@@ -117,8 +105,8 @@ void letterSection (Gallery& gal, int y)
 {
     gal.heading ("LetterButtonsLook (off / on)", y);
 
-    ThemeHolder holder;
-    LetterButtonsLookFor<ThemeHolder> look (holder);
+    ZontrelAudioProcessor processor;   // the look reads the first theme from its table
+    LetterButtonsLook look (processor);
     int x = 20;
 
     for (auto id : { "A", "S", "B", "A-" })
