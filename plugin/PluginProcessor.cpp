@@ -19,7 +19,7 @@ ZontrelAudioProcessor::ZontrelAudioProcessor()
     apvts.addParameterListener ("linearPhase", this);
     apvts.addParameterListener ("oversampleRate", this);
 
-    sensitivityRange.setSkewForCentre (25.0f);
+    sensitivityRange = BandDynamics::makeSensitivityRange();
 }
 
 ZontrelAudioProcessor::~ZontrelAudioProcessor() = default;

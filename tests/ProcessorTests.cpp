@@ -100,3 +100,17 @@ TEST (Processor, EditorOpensOnTheProcessor)
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getAudioProcessor(), &processor);
 }
+
+TEST (Processor, BypassRingsHoldASecondAndABlockRoundedUpToAPowerOfTwo)
+{
+    struct Case { double rate; int block; int length; };
+
+    for (const auto& c : { Case { 44100.0, 512, 65536 }, Case { 32000.0, 768, 32768 }, Case { 48000.0, 64, 65536 },
+                           Case { 96000.0, 4096, 131072 } })
+    {
+        ZontrelAudioProcessor processor;
+        processor.setRateAndBufferSizeDetails (c.rate, c.block);
+        processor.prepareToPlay (c.rate, c.block);
+        EXPECT_EQ (processor.getBypassDelayLength(), c.length) << c.rate << " Hz, block " << c.block;
+    }
+}
