@@ -274,7 +274,8 @@ namespace
         const auto x1 = Lanes::fromRawArray (s.x1), x2 = Lanes::fromRawArray (s.x2);
         const auto y1 = Lanes::fromRawArray (s.y1), y2 = Lanes::fromRawArray (s.y2);
 
-        auto y = (x * c.b0 + x1 * c.b1 + x2 * c.b2 - y2 * c.a2) - y1 * c.a1;
+        const auto& k = c.lanes;
+        auto y = (x * k.b0 + x1 * k.b1 + x2 * k.b2 - y2 * k.a2) - y1 * k.a1;
 
         const auto magnitude = y & Lanes::vMaskType::expand (0x7fffffffffffffffull);
         const auto finite = Lanes::lessThanOrEqual (magnitude, Lanes::expand (largestDouble));

@@ -30,9 +30,23 @@ class BandSplitter
 public:
     static constexpr int maxBands = 4;
 
+    using Lanes = juce::dsp::SIMDRegister<double>;
+
     struct Coefficients
     {
+        Coefficients() = default;
+
+        Coefficients (double newB0, double newB1, double newB2, double newA1, double newA2) noexcept
+            : b0 (newB0), b1 (newB1), b2 (newB2), a1 (newA1), a2 (newA2),
+              lanes { Lanes::expand (newB0), Lanes::expand (newB1), Lanes::expand (newB2),
+                      Lanes::expand (newA1), Lanes::expand (newA2) }
+        {
+        }
+
         double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+
+        // The same five values in every lane, ready for the channels that run side by side.
+        struct LaneValues { Lanes b0, b1, b2, a1, a2; } lanes {};
     };
 
     BandSplitter();
@@ -83,8 +97,7 @@ public:
     static int firLengthFor (float rate) noexcept;
 
 private:
-    using Lanes = juce::dsp::SIMDRegister<double>;
-    static constexpr int laneCount = (int) Lanes::SIMDNumElements;
+    static constexpr int laneCount = (int) juce::dsp::SIMDRegister<double>::SIMDNumElements;
 
     // The sections of the minimum-phase tree; a filter's second section (steep slope only) follows its first.
     enum Section
