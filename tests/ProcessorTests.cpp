@@ -64,6 +64,20 @@ TEST (Processor, FreshInstanceAnswersTheHost)
     EXPECT_EQ (processor.presetPath, juce::String());
     EXPECT_EQ (processor.presetId, 1);
     EXPECT_EQ (processor.apvts.state.getType().toString(), "Params");
+    EXPECT_EQ ((int) processor.themeIndex, 0);
+    EXPECT_EQ (processor.activeThemes, &processor.themes);
+
+    for (const auto& distortion : processor.bandDistortions)
+    {
+        EXPECT_EQ (distortion.curve, &uncategorized_linear);
+        EXPECT_EQ (distortion.dynamicsAmount.load(), 1.0f);
+    }
+
+    for (size_t b = 0; b < 4; ++b)
+    {
+        EXPECT_EQ (processor.positivePeaks[b]->load(), 0.0f);
+        EXPECT_EQ (processor.negativePeaks[b]->load(), 0.0f);
+    }
 }
 
 TEST (Processor, BlocksBeforePreparationAreLeftAlone)
