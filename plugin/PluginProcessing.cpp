@@ -129,17 +129,8 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     latency4x = (int) oversampler4x.getLatencyInSamples();
     latency8x = (int) oversampler8x.getLatencyInSamples();
 
-    const auto bandCount = (int) read (parameterValues.numBands, 4.0f);
-    crossoverLatency = isOn (parameterValues.linearPhase) && bandCount != 1 ? linearPhaseLatency.load() : 0;
-
-    switch ((int) read (parameterValues.oversampleRate))
-    {
-        case 1:  oversamplingLatency = latency2x.load(); break;
-        case 2:  oversamplingLatency = latency4x.load(); break;
-        case 3:  oversamplingLatency = latency8x.load(); break;
-        default: oversamplingLatency = 0; break;
-    }
-
+    crossoverLatency = crossoverLatencyFor (isOn (parameterValues.linearPhase), (int) read (parameterValues.numBands, 4.0f));
+    oversamplingLatency = oversamplingLatencyFor ((int) read (parameterValues.oversampleRate));
     updateReportedLatency();
 
     bypassDelayLines.resize ((size_t) numChannels);
@@ -191,29 +182,31 @@ void ZontrelAudioProcessor::parameterChanged (const juce::String& parameterID, f
     const auto value = std::isfinite (newValue) ? newValue : 0.0f;
 
     if (parameterID == "numBands")
-    {
-        crossoverLatency = (int) value == 1 || ! isOn (parameterValues.linearPhase) ? 0 : linearPhaseLatency.load();
-    }
+        crossoverLatency = crossoverLatencyFor (isOn (parameterValues.linearPhase), (int) value);
     else if (parameterID == "linearPhase")
-    {
-        crossoverLatency = value == 0.0f || (int) read (parameterValues.numBands, 4.0f) == 1 ? 0 : linearPhaseLatency.load();
-    }
+        crossoverLatency = crossoverLatencyFor (value != 0.0f, (int) read (parameterValues.numBands, 4.0f));
     else if (parameterID == "oversampleRate")
-    {
-        switch ((int) value)
-        {
-            case 1:  oversamplingLatency = latency2x.load(); break;
-            case 2:  oversamplingLatency = latency4x.load(); break;
-            case 3:  oversamplingLatency = latency8x.load(); break;
-            default: oversamplingLatency = 0; break;
-        }
-    }
+        oversamplingLatency = oversamplingLatencyFor ((int) value);
     else
-    {
         return;
-    }
 
     updateReportedLatency();
+}
+
+int ZontrelAudioProcessor::oversamplingLatencyFor (int oversampleIndex) const noexcept
+{
+    switch (oversampleIndex)
+    {
+        case 1:  return latency2x.load();
+        case 2:  return latency4x.load();
+        case 3:  return latency8x.load();
+        default: return 0;
+    }
+}
+
+int ZontrelAudioProcessor::crossoverLatencyFor (bool linearPhase, int numBandsInUse) const noexcept
+{
+    return linearPhase && numBandsInUse != 1 ? linearPhaseLatency.load() : 0;
 }
 
 void ZontrelAudioProcessor::updateReportedLatency()

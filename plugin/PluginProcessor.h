@@ -166,6 +166,8 @@ private:
     void readBypassDelayLines (juce::dsp::AudioBlock<float>& chunk) noexcept;
     void publishEditorValues() noexcept;
     void updateReportedLatency();
+    int oversamplingLatencyFor (int oversampleIndex) const noexcept;
+    int crossoverLatencyFor (bool linearPhase, int numBandsInUse) const noexcept;
     int getBypassLatency() const noexcept;
 
     ParameterValues parameterValues { apvts };
