@@ -17,6 +17,7 @@ struct DistortionFunction
 {
     static constexpr int tableSize = 501;   ///< index 0 is the input -5, 250 is 0, 500 is +5
     static constexpr float inputLimit = 5.0f;
+    static constexpr float gridStepsPerUnit = (float) (tableSize - 1) / (2.0f * inputLimit);   ///< 50
 
     const float* table;   ///< tableSize values
     float gainAtMinDrive; ///< makeup after the curve at drive factor 1
@@ -96,7 +97,8 @@ inline float DistortionFunction::processSample (float x) const noexcept
     // A NaN (the only value unequal to itself) reads the centre and never reaches the conversion to int.
     const float defined = x == x ? x : 0.0f;
     const float clamped = std::min (std::max (defined, -inputLimit), inputLimit);
-    const float position = (clamped + inputLimit) * (float) (tableSize - 1) / (2.0f * inputLimit);
+    // The band stage of block processing repeats this arithmetic in vector lanes: keep the two alike.
+    const float position = (clamped + inputLimit) * gridStepsPerUnit;
 
     const int index = (int) position;
     const int i0 = std::clamp (index, 0, tableSize - 1);

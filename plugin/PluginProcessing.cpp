@@ -427,6 +427,56 @@ inline Lanes transientAmounts (Lanes fastLevel, Lanes slowLevel, Lanes sensitivi
     return Lanes::min (amount, Lanes::expand (1.0f)) & Lanes::greaterThan (amount, Lanes::expand (0.0f));
 }
 
+/** blend() in every lane at once. */
+inline Lanes blendLanes (Lanes a, Lanes b, Lanes k) noexcept
+{
+    const auto weight = Lanes::min (k, Lanes::expand (1.0f));
+    return a * (Lanes::expand (1.0f) - weight) + b * weight;
+}
+
+/** One table entry per lane. Built in registers where the instruction set allows: single lanes stored to
+    memory and read back as a whole stall the vector unit. */
+inline Lanes gather (const float* const (&tables)[Lanes::SIMDNumElements], const int (&indices)[Lanes::SIMDNumElements]) noexcept
+{
+   #if defined (__SSE2__) && ! defined (__AVX2__)
+    return Lanes::fromNative (_mm_setr_ps (tables[0][indices[0]], tables[1][indices[1]],
+                                           tables[2][indices[2]], tables[3][indices[3]]));
+   #else
+    alignas (Lanes::SIMDRegisterSize) float values[Lanes::SIMDNumElements];
+
+    for (size_t k = 0; k < Lanes::size(); ++k)
+        values[k] = tables[k][indices[k]];
+
+    return Lanes::fromRawArray (values);
+   #endif
+}
+
+/** DistortionFunction::processSample of lane k's curve in lane k, with the same arithmetic. The band
+    samples reaching it are always finite, so NaN needs no care here. */
+inline Lanes lookUpCurves (const float* const (&tables)[Lanes::SIMDNumElements], Lanes x) noexcept
+{
+    constexpr auto limit = DistortionFunction::inputLimit;
+    constexpr auto last = DistortionFunction::tableSize - 1;
+
+    const auto clamped = Lanes::min (Lanes::max (x, Lanes::expand (-limit)), Lanes::expand (limit));
+    const auto position = (clamped + Lanes::expand (limit)) * DistortionFunction::gridStepsPerUnit;
+    const auto whole = Lanes::truncate (position);
+    const auto fraction = position - whole;
+
+    alignas (Lanes::SIMDRegisterSize) float wholes[Lanes::SIMDNumElements];
+    whole.copyToRawArray (wholes);
+
+    int below[Lanes::SIMDNumElements], above[Lanes::SIMDNumElements];
+
+    for (size_t k = 0; k < Lanes::size(); ++k)
+    {
+        below[k] = juce::jlimit (0, last, (int) wholes[k]);
+        above[k] = juce::jmin (below[k] + 1, last);
+    }
+
+    return (Lanes::expand (1.0f) - fraction) * gather (tables, below) + fraction * gather (tables, above);
+}
+
 LaneMask laneMask (const bool (&flags)[Lanes::SIMDNumElements]) noexcept
 {
     alignas (Lanes::SIMDRegisterSize) uint32_t bits[Lanes::SIMDNumElements];
@@ -460,11 +510,11 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     float dryWeight[numLanes] {}, shapedWeight[numLanes] {}, bypassWeight[numLanes] {};
     float attackWeight[numLanes] {}, releaseWeight[numLanes] {}, steadyWeight[numLanes] {};
     bool detects[numLanes] {}, shapes[numLanes] {};
-    const DistortionFunction* curves[numLanes] {};
+    const float* tables[numLanes] {};
 
     for (size_t b = 0; b < numLanes; ++b)
     {
-        curves[b] = &uncategorized_linear;
+        tables[b] = uncategorized_linear.table;
 
         if (b >= (size_t) numBands)
             continue;
@@ -482,7 +532,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         mix[b] = bandParams[b].mix;
         inputGain[b] = bandInputGains[b];
         sensitivity[b] = bandSensitivities[b];
-        curves[b] = distortion.curve;
+        tables[b] = distortion.curve->table;
 
         dryWeight[b] = inUse ? 1.0f : 0.0f;
         shapedWeight[b] = shaped ? 1.0f : 0.0f;
@@ -497,8 +547,10 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
             bandShapedInBlock[b] = true;
     }
 
+    const auto preGains = laneValues (preGain), postGains = laneValues (postGain), mixes = laneValues (mix);
     const auto inputGains = laneValues (inputGain), sensitivities = laneValues (sensitivity);
-    const auto attackWeights = laneValues (attackWeight);
+    const auto dryWeights = laneValues (dryWeight), shapedWeights = laneValues (shapedWeight);
+    const auto bypassWeights = laneValues (bypassWeight), attackWeights = laneValues (attackWeight);
     const auto releaseWeights = laneValues (releaseWeight), steadyWeights = laneValues (steadyWeight);
     const auto detecting = laneMask (detects), metering = laneMask (shapes);
     const auto anyDetecting = std::any_of (std::begin (detects), std::end (detects), [] (bool d) { return d; });
@@ -581,22 +633,14 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
                                                                  coefficients.meterRelease), positiveMeter);
             }
 
-            // The curves are read lane by lane, so the rest of the band rule follows in plain arithmetic:
-            // putting single lanes back into a register would stall on the way through memory.
-            alignas (Lanes::SIMDRegisterSize) float bandAmount[numLanes];
-            amounts.copyToRawArray (bandAmount);
+            const auto shaped = lookUpCurves (tables, preGains * s) * postGains;
+            alignas (Lanes::SIMDRegisterSize) float wet[numLanes], dry[numLanes];
+            (shapedWeights * blendLanes (s, shaped, amounts * mixes) + bypassWeights * s).copyToRawArray (wet);
+            (dryWeights * s).copyToRawArray (dry);
 
-            auto wetSum = 0.0f;
-            auto drySum = 0.0f;
-
-            for (size_t b = 0; b < (size_t) numBands; ++b)
-            {
-                const auto x = frame[b];
-                // At a mix of 0 the curve's value is multiplied by 0: the lookup can be skipped.
-                const auto shaped = mix[b] > 0.0f ? curves[b]->processSample (preGain[b] * x) * postGain[b] : 0.0f;
-                wetSum += shapedWeight[b] * blend (x, shaped, bandAmount[b] * mix[b]) + bypassWeight[b] * x;
-                drySum += dryWeight[b] * x;
-            }
+            // Summed band after band, as a plain loop over the bands would.
+            const auto wetSum = ((wet[0] + wet[1]) + wet[2]) + wet[3];
+            const auto drySum = ((dry[0] + dry[1]) + dry[2]) + dry[3];
 
             out[i] = blend (drySum * dryGain, wetSum * wetGain, masterMix);
         }
