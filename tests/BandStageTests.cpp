@@ -16,6 +16,7 @@ struct BandSetting
 {
     const char* curve;
     float drive, mix;
+    bool attack = false, release = false;
 };
 }
 
@@ -29,6 +30,9 @@ TEST (BandStage, EveryLaneMatchesThePlainBandRule)
         { { "Fat", 0.6f, 1.0f }, { "Neat Fold", 1.0f, 0.5f }, { "Hard Clip", 0.2f, 1.0f }, { "Pixelated", 0.9f, 0.25f } },
         { { "Linear", 0.0f, 1.0f }, { "Gorge", 0.4f, 1.0f }, { "Soft Clip", 0.7f, 0.75f }, { "Brickwall", 1.0f, 1.0f } },
         { { "Zig Zag", 1.0f, 1.0f }, { "Bars", 0.3f, 0.9f }, { "Invert", 0.5f, 1.0f }, { "Stinger", 0.8f, 0.1f } },
+        // Dynamics in some lanes: attack, release, both (attack wins) and none.
+        { { "Fat", 0.6f, 1.0f, true }, { "Amp", 0.5f, 1.0f, false, true }, { "Wavy", 0.8f, 0.7f, true, true },
+          { "Hook", 0.3f, 1.0f } },
     };
 
     for (const auto& bands : cases)
@@ -42,6 +46,8 @@ TEST (BandStage, EveryLaneMatchesThePlainBandRule)
             rig.set ("distIndex" + suffix, curveIndex (bands[(size_t) b].curve));
             rig.set ("drive" + suffix, bands[(size_t) b].drive);
             rig.set ("mix" + suffix, bands[(size_t) b].mix);
+            rig.set ("processAttack" + suffix, bands[(size_t) b].attack ? 1.0f : 0.0f);
+            rig.set ("processRelease" + suffix, bands[(size_t) b].release ? 1.0f : 0.0f);
         }
 
         // The values as the parameters hold them (snapped to their interval), not as typed above.
@@ -51,7 +57,8 @@ TEST (BandStage, EveryLaneMatchesThePlainBandRule)
         {
             const auto suffix = "Band" + juce::String (b + 1);
             stored.push_back ({ bands[(size_t) b].curve, rig.processor.apvts.getRawParameterValue ("drive" + suffix)->load(),
-                                rig.processor.apvts.getRawParameterValue ("mix" + suffix)->load() });
+                                rig.processor.apvts.getRawParameterValue ("mix" + suffix)->load(),
+                                bands[(size_t) b].attack, bands[(size_t) b].release });
         }
 
         const auto input = noise (2, length, 0.8f, 7);
@@ -63,6 +70,13 @@ TEST (BandStage, EveryLaneMatchesThePlainBandRule)
         const auto& range = QV::ParamTypes::fullFrequencyRange;
         splitter.updateParameters (range.convertFrom0to1 (0.25f), range.convertFrom0to1 (0.5f),
                                    range.convertFrom0to1 (0.75f), 4, true, false);
+
+        BandTransient detectors[4][2];
+        for (auto& band : detectors)
+            for (auto& detector : band)
+                detector.setUp (DynamicsCoefficients::forRate ((float) rate));
+
+        const auto sensitivity = BandDynamics::sensitivityFor (BandDynamics::makeSensitivityRange(), 0.0f);
 
         for (int i = 0; i < length; ++i)
         {
@@ -82,7 +96,9 @@ TEST (BandStage, EveryLaneMatchesThePlainBandRule)
                     const auto& curve = *allDistortionFunctions[(size_t) curveIndex (bands[(size_t) b].curve) - 1];
                     const auto driveFactor = 4.0f * stored[(size_t) b].drive + 1.0f;
                     const auto shaped = curve.processSample (driveFactor * split[b]) * curve.makeupGain (driveFactor);
-                    wet += blendPlain (split[b], shaped, stored[(size_t) b].mix);
+                    const auto amount = detectors[b][channel].dynamicsAmount (split[b], sensitivity, stored[(size_t) b].attack,
+                                                                              stored[(size_t) b].release);
+                    wet += blendPlain (split[b], shaped, amount * stored[(size_t) b].mix);
                 }
 
                 ASSERT_EQ (output[(size_t) channel][(size_t) i], wet)
