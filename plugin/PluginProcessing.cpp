@@ -40,7 +40,8 @@ int factorExponentFor (int oversampleIndex) noexcept
 }
 
 //==============================================================================
-ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& state)
+ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& state,
+                                                         const std::vector<juce::String>& bandSuffixes)
 {
     auto find = [&state] (const juce::String& id)
     {
@@ -64,7 +65,7 @@ ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorVal
 
     for (int b = 0; b < (int) bands.size(); ++b)
     {
-        const auto suffix = "Band" + juce::String (b + 1);
+        const auto& suffix = bandSuffixes[(size_t) b];
         auto& band = bands[(size_t) b];
         band.mix = find ("mix" + suffix);
         band.drive = find ("drive" + suffix);
@@ -542,9 +543,6 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         steadyWeight[b] = attack || release ? 0.0f : 1.0f;
         detects[b] = shaped && (attack || release);
         shapes[b] = shaped;
-
-        if (shaped)
-            bandShapedInBlock[b] = true;
     }
 
     const auto preGains = laneValues (preGain), postGains = laneValues (postGain), mixes = laneValues (mix);
@@ -665,8 +663,11 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         positiveMeterFollowers[b].envelope = positiveMeter.get (b);
         negativeMeterFollowers[b].envelope = negativeMeter.get (b);
 
-        if (numSamples > 0 && shapes[b])
+        if (numSamples > 0 && laneChannels > 0 && shapes[b])
+        {
             latestDynamicsAmounts[b] = amounts.get (b);
+            bandShapedInBlock[b] = true;
+        }
     }
 }
 
@@ -723,11 +724,7 @@ void ZontrelAudioProcessor::publishEditorValues() noexcept
 
         bandShapedInBlock[b] = false;
         bandDistortions[b].dynamicsAmount = latestDynamicsAmounts[b];
-
-        if (meterChannel < (int) bandSamples.size())
-        {
-            *positivePeaks[b] = positiveMeterFollowers[b].level();
-            *negativePeaks[b] = -negativeMeterFollowers[b].level();
-        }
+        *positivePeaks[b] = positiveMeterFollowers[b].level();
+        *negativePeaks[b] = -negativeMeterFollowers[b].level();
     }
 }

@@ -146,7 +146,7 @@ private:
             std::atomic<float>* processAttack; std::atomic<float>* processRelease;
         };
 
-        explicit ParameterValues (juce::AudioProcessorValueTreeState&);
+        ParameterValues (juce::AudioProcessorValueTreeState&, const std::vector<juce::String>& bandSuffixes);
 
         std::atomic<float>* lowBandCutoff; std::atomic<float>* midBandCutoff; std::atomic<float>* highBandCutoff;
         std::atomic<float>* numBands; std::atomic<float>* softerMultibandSlope; std::atomic<float>* linearPhase;
@@ -170,7 +170,7 @@ private:
     int crossoverLatencyFor (bool linearPhase, int numBandsInUse) const noexcept;
     int getBypassLatency() const noexcept;
 
-    ParameterValues parameterValues { apvts };
+    ParameterValues parameterValues { apvts, bandSuffixes };
 
     bool prepared = false;
     int preparedBlockSize = 0;
