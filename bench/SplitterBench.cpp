@@ -52,7 +52,8 @@ BlockTimes summarise (std::vector<double> times)
 enum class Order
 {
     channelByChannel,   // processSample: every sample of channel 0, then of channel 1
-    frameByFrame        // processFrame: both channels of each sample together
+    frameByFrame,       // processFrame: both channels of each sample together
+    wholeBlock          // processBlock: the whole processing block at once
 };
 
 /** Runs host blocks through the splitter and returns the time of each block in microseconds. */
@@ -63,6 +64,7 @@ std::vector<double> runBlocks (BandSplitter& splitter, int factor, int hostBlock
     const auto input = noise (processingBlock * 4);
     float bands[numChannels][4] {};
     float* bandPointers[numChannels] { bands[0], bands[1] };
+    std::vector<float> frames ((size_t) (processingBlock * numChannels * BandSplitter::maxBands));
     std::vector<double> times;
     times.reserve ((size_t) numBlocks);
 
@@ -75,7 +77,12 @@ std::vector<double> runBlocks (BandSplitter& splitter, int factor, int hostBlock
 
         const auto* x = input.data() + (block % 4) * processingBlock;
 
-        if (order == Order::channelByChannel)
+        if (order == Order::wholeBlock)
+        {
+            const float* channels[numChannels] { x, x };
+            splitter.processBlock (channels, processingBlock, frames.data());
+        }
+        else if (order == Order::channelByChannel)
         {
             for (int channel = 0; channel < numChannels; ++channel)
                 for (int i = 0; i < processingBlock; ++i)
@@ -99,16 +106,18 @@ std::vector<double> runBlocks (BandSplitter& splitter, int factor, int hostBlock
 void printCostPerSample()
 {
     std::printf ("Splitter cost per processed sample and channel (ns), stereo, 4 bands, steep slope, host blocks of 512;\n"
-                 "per sample: processSample channel by channel, per frame: processFrame; %% of one core in real time\n");
-    std::printf ("%10s %6s %14s %14s %14s %12s %12s\n", "host rate", "factor", "min, sample", "min, frame",
-                 "linear, frame", "min, % core", "lin, % core");
+                 "per sample: processSample channel by channel, per frame: processFrame, per block: processBlock;\n"
+                 "%% of one core in real time\n");
+    std::printf ("%10s %6s %14s %14s %14s %14s %12s %12s\n", "host rate", "factor", "min, sample", "min, frame",
+                 "min, block", "linear, block", "min, % core", "lin, % core");
 
     for (auto hostRate : { 44100.0f, 48000.0f })
     {
         for (auto factor : { 1, 2, 4, 8 })
         {
             struct Run { bool linearPhase; Order order; double nanoseconds = 0.0, percent = 0.0; };
-            Run runs[] { { false, Order::channelByChannel }, { false, Order::frameByFrame }, { true, Order::frameByFrame } };
+            Run runs[] { { false, Order::channelByChannel }, { false, Order::frameByFrame },
+                         { false, Order::wholeBlock }, { true, Order::wholeBlock } };
 
             for (auto& run : runs)
             {
@@ -132,8 +141,9 @@ void printCostPerSample()
                 run.percent = 100.0 * totalUs / audioUs;
             }
 
-            std::printf ("%10.0f %6d %14.1f %14.1f %14.1f %11.2f%% %11.2f%%\n", hostRate, factor, runs[0].nanoseconds,
-                         runs[1].nanoseconds, runs[2].nanoseconds, runs[1].percent, runs[2].percent);
+            std::printf ("%10.0f %6d %14.1f %14.1f %14.1f %14.1f %11.2f%% %11.2f%%\n", hostRate, factor,
+                         runs[0].nanoseconds, runs[1].nanoseconds, runs[2].nanoseconds, runs[3].nanoseconds,
+                         runs[2].percent, runs[3].percent);
         }
     }
 }
@@ -208,11 +218,16 @@ void printStaggering()
 }
 }
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedNoDenormals noDenormals;
 
     printCostPerSample();
+
+    // "cost": the table above only.
+    if (argc > 1 && juce::String (argv[1]) == "cost")
+        return 0;
+
     printLinearPhaseBlocksAt8x();
     printStaggering();
     return 0;

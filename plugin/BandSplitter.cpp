@@ -235,62 +235,176 @@ void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept
 //==============================================================================
 namespace
 {
-    using Lanes = juce::dsp::SIMDRegister<double>;
+    using Lanes = BandSplitter::Lanes;
+    using LaneValues = BandSplitter::Coefficients::LaneValues;
 
     constexpr double smallestNormalFloat = FLT_MIN;
+    constexpr double largestFloat = FLT_MAX;
     constexpr double largestDouble = std::numeric_limits<double>::max();
 
-    /** One section of one channel, direct form I. An output below the smallest normal float becomes 0; a
-        non-finite one clears the section and gives 0, so that one bad sample cannot stall it for good. */
+    /** A band sample as float: 0 for what a float cannot hold (non-finite, beyond the float range, or below
+        its smallest normal number), so that the bands never carry subnormals and silence ends in exact zeros. */
+    float toBandSample (double y) noexcept
+    {
+        const auto magnitude = std::abs (y);
+        return magnitude >= smallestNormalFloat && magnitude <= largestFloat ? (float) y : 0.0f;
+    }
+
+    Lanes toBandSamples (Lanes y) noexcept
+    {
+        const auto magnitude = y & Lanes::vMaskType::expand (0x7fffffffffffffffull);
+        return y & (Lanes::greaterThanOrEqual (magnitude, Lanes::expand (smallestNormalFloat))
+                     & Lanes::lessThanOrEqual (magnitude, Lanes::expand (largestFloat)));
+    }
+
+    /** One section of one channel, direct form I. A non-finite output clears the section (and is passed on,
+        so that the sections after it clear too): one bad sample cannot stall it for good. */
     template <typename State>
     double runSection (const BandSplitter::Coefficients& c, State& s, int lane, double x) noexcept
     {
         // The newest output enters last, so the recursion waits for one multiply and one subtraction only.
-        auto y = (c.b0 * x + c.b1 * s.x1[lane] + c.b2 * s.x2[lane] - c.a2 * s.y2[lane]) - c.a1 * s.y1[lane];
-        const auto magnitude = std::abs (y);
+        const auto y = (c.b0 * x + c.b1 * s.x1[lane] + c.b2 * s.x2[lane] - c.a2 * s.y2[lane]) - c.a1 * s.y1[lane];
 
-        if (magnitude < smallestNormalFloat)
+        if (std::abs (y) <= largestDouble)
         {
-            y = 0.0;
+            s.x2[lane] = s.x1[lane];
+            s.x1[lane] = x;
+            s.y2[lane] = s.y1[lane];
+            s.y1[lane] = y;
         }
-        else if (! (magnitude <= largestDouble))
+        else
         {
             s.x1[lane] = s.x2[lane] = s.y1[lane] = s.y2[lane] = 0.0;
-            return 0.0;
         }
 
-        s.x2[lane] = s.x1[lane];
-        s.x1[lane] = x;
-        s.y2[lane] = s.y1[lane];
-        s.y1[lane] = y;
-        return y;
-    }
-
-    /** The same for every lane at once: the same operations in the same order, so each lane gives exactly
-        what runSection() gives for it. */
-    template <typename State>
-    Lanes runSectionLanes (const BandSplitter::Coefficients& c, State& s, Lanes x) noexcept
-    {
-        const auto x1 = Lanes::fromRawArray (s.x1), x2 = Lanes::fromRawArray (s.x2);
-        const auto y1 = Lanes::fromRawArray (s.y1), y2 = Lanes::fromRawArray (s.y2);
-
-        const auto& k = c.lanes;
-        auto y = (x * k.b0 + x1 * k.b1 + x2 * k.b2 - y2 * k.a2) - y1 * k.a1;
-
-        const auto magnitude = y & Lanes::vMaskType::expand (0x7fffffffffffffffull);
-        const auto finite = Lanes::lessThanOrEqual (magnitude, Lanes::expand (largestDouble));
-        const auto normal = Lanes::greaterThanOrEqual (magnitude, Lanes::expand (smallestNormalFloat));
-        y = y & (normal & finite);
-
-        (x1 & finite).copyToRawArray (s.x2);
-        (x & finite).copyToRawArray (s.x1);
-        (y1 & finite).copyToRawArray (s.y2);
-        y.copyToRawArray (s.y1);
         return y;
     }
 
     double negate (double x) noexcept   { return -x; }
     Lanes negate (Lanes x) noexcept     { return Lanes::expand (0.0) - x; }
+
+
+    template <typename... Cascades>
+    void runTogether (int numSamples, Cascades&... cascades) noexcept
+    {
+        // Independent chains in one loop: while one waits on its recursion, the others compute.
+        for (int i = 0; i < numSamples; ++i)
+            (cascades.process (i), ...);
+    }
+}
+
+namespace
+{
+    /** The last two values of one signal, for every lane. */
+    struct History
+    {
+        Lanes v1, v2;
+
+        void push (Lanes v) noexcept    { v2 = v1; v1 = v; }
+    };
+
+    Lanes::vMaskType isFinite (Lanes v) noexcept
+    {
+        return Lanes::lessThanOrEqual (v & Lanes::vMaskType::expand (0x7fffffffffffffffull), Lanes::expand (largestDouble));
+    }
+
+    Lanes runLanes (const BandSplitter::Coefficients& c, Lanes x, const History& x12, const History& y12) noexcept
+    {
+        const auto& k = c.lanes;
+        return (x * k.b0 + x12.v1 * k.b1 + x12.v2 * k.b2 - y12.v2 * k.a2) - y12.v1 * k.a1;
+    }
+}
+
+template <int firstLength, int secondLength, bool sharedInput, bool negateSecond>
+void BandSplitter::runChains (GroupState& state, const Chain& first, const Chain& second, int numSamples) noexcept
+{
+    // Everything the loop touches lives in local variables, so that the compiler can keep it in registers:
+    // the state of a section in memory would be reloaded after every store to an output.
+    const auto loadInput = [&state] (const Chain& chain)
+    {
+        const auto& entry = state[(size_t) chain.sections[0]];
+        return History { Lanes::fromRawArray (entry.x1), Lanes::fromRawArray (entry.x2) };
+    };
+
+    const auto loadOutputs = [&state] (const Chain& chain, History* outs, int length)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto& entry = state[(size_t) chain.sections[j]];
+            outs[j] = { Lanes::fromRawArray (entry.y1), Lanes::fromRawArray (entry.y2) };
+        }
+    };
+
+    History firstIn {}, secondIn {}, firstOut[2] {}, secondOut[2] {};
+
+    if constexpr (firstLength > 0)
+        firstIn = loadInput (first);
+
+    if constexpr (secondLength > 0)
+        secondIn = sharedInput ? firstIn : loadInput (second);
+
+    loadOutputs (first, firstOut, firstLength);
+    loadOutputs (second, secondOut, secondLength);
+
+    const auto* firstInput = first.input;
+    const auto* secondInput = second.input;
+    auto* firstOutput = first.output;
+    auto* secondOutput = second.output;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        Lanes a[2], b[2], x {}, y {};
+
+        if constexpr (firstLength > 0)
+        {
+            x = firstInput[i];
+
+            for (int j = 0; j < firstLength; ++j)
+                a[j] = runLanes (*first.coefficients[j], j == 0 ? x : a[j - 1], j == 0 ? firstIn : firstOut[j - 1], firstOut[j]);
+        }
+
+        if constexpr (secondLength > 0)
+        {
+            y = sharedInput ? x : secondInput[i];
+
+            for (int j = 0; j < secondLength; ++j)
+                b[j] = runLanes (*second.coefficients[j], j == 0 ? y : b[j - 1], j == 0 ? secondIn : secondOut[j - 1], secondOut[j]);
+        }
+
+        firstIn.push (x);
+        secondIn.push (y);
+
+        for (int j = 0; j < firstLength; ++j)
+            firstOut[j].push (a[j]);
+
+        for (int j = 0; j < secondLength; ++j)
+            secondOut[j].push (b[j]);
+
+        if constexpr (firstLength > 0)
+            firstOutput[i] = a[firstLength - 1];
+
+        if constexpr (secondLength > 0)
+            secondOutput[i] = negateSecond ? negate (b[secondLength - 1]) : b[secondLength - 1];
+    }
+
+    const auto store = [&state] (const Chain& chain, const History& input, const History* outs, int length)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            const auto& x12 = j == 0 ? input : outs[j - 1];
+            const auto& y12 = outs[j];
+            const auto finite = isFinite (x12.v1) & isFinite (x12.v2) & isFinite (y12.v1) & isFinite (y12.v2);
+            auto& entry = state[(size_t) chain.sections[j]];
+
+            (x12.v1 & finite).copyToRawArray (entry.x1);
+            (x12.v2 & finite).copyToRawArray (entry.x2);
+            (y12.v1 & finite).copyToRawArray (entry.y1);
+            (y12.v2 & finite).copyToRawArray (entry.y2);
+        }
+    };
+
+    store (first, firstIn, firstOut, firstLength);
+    store (second, secondIn, secondOut, secondLength);
 }
 
 template <typename Value, typename RunSection>
@@ -387,21 +501,149 @@ void BandSplitter::processSample (int channel, float input, float* bands) noexce
     });
 
     for (int band = 0; band < numBands; ++band)
-        bands[band] = (float) out[band];
+        bands[band] = toBandSample (out[band]);
+}
+
+template <bool steepSlope>
+void BandSplitter::splitChunk (GroupState& state, const Lanes* x, Lanes* const* bands, int numSamples) const noexcept
+{
+    // Stage by stage: first the crossovers from the top down, each one's lowpass and highpass together, then
+    // the allpasses that keep the upper bands in phase with the ones below. The soft slope's highpass output
+    // is negated.
+    constexpr auto perFilter = steepSlope ? 2 : 1;
+
+    const auto crossover = [&state, numSamples] (const Coefficients& lp, int lpSection, const Coefficients& hp,
+                                                 int hpSection, const Lanes* input, Lanes* low, Lanes* high)
+    {
+        runChains<perFilter, perFilter, true, ! steepSlope> (state,
+                                                             { { lpSection, lpSection + 1 }, { &lp, &lp }, input, low },
+                                                             { { hpSection, hpSection + 1 }, { &hp, &hp }, input, high },
+                                                             numSamples);
+    };
+
+    switch (numBands)
+    {
+        case 2:
+            crossover (lowLowpass, lowLowpass1, lowHighpass, lowHighpass1, x, bands[0], bands[1]);
+            break;
+
+        case 3:
+        {
+            Lanes a[chunkLength], t[chunkLength];
+            crossover (midLowpass, midLowpass1, midHighpass, midHighpass1, x, a, t);
+            crossover (lowLowpass, lowLowpass1, lowHighpass, lowHighpass1, a, bands[0], bands[1]);
+            runChains<1, 0, false, false> (state, { { band2LowAllpass }, { &lowAllpass }, t, bands[2] }, {}, numSamples);
+            break;
+        }
+
+        case 4:
+        {
+            Lanes a[chunkLength], t3[chunkLength], b[chunkLength], t2[chunkLength];
+            crossover (highLowpass, highLowpass1, highHighpass, highHighpass1, x, a, t3);
+            crossover (midLowpass, midLowpass1, midHighpass, midHighpass1, a, b, t2);
+            crossover (lowLowpass, lowLowpass1, lowHighpass, lowHighpass1, b, bands[0], bands[1]);
+            runChains<2, 1, false, false> (state,
+                                           { { band3MidAllpass, band3LowAllpass }, { &midAllpass, &lowAllpass }, t3, bands[3] },
+                                           { { band2LowAllpass }, { &lowAllpass }, t2, bands[2] },
+                                           numSamples);
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void BandSplitter::splitGroup (GroupState& state, const float* const* inputs, float* const* outputs, int count,
+                               int outputStride, int numSamples) noexcept
+{
+   #if defined (__SSE2__)
+    constexpr auto pairs = laneCount == 2;   // two channels to a register: convert and transpose directly
+   #else
+    constexpr auto pairs = false;
+   #endif
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto length = std::min (chunkLength, numSamples - start);
+        Lanes x[chunkLength], bandLanes[maxBands][chunkLength];
+        Lanes* const bandPointers[maxBands] { bandLanes[0], bandLanes[1], bandLanes[2], bandLanes[3] };
+
+        for (int i = 0; i < length; ++i)
+        {
+            Lanes v;
+
+           #if defined (__SSE2__)
+            if (pairs && count == 2)
+            {
+                v = Lanes::fromNative (_mm_cvtps_pd (_mm_setr_ps (inputs[0][start + i], inputs[1][start + i], 0.0f, 0.0f)));
+            }
+            else
+           #endif
+            {
+                alignas (Lanes::SIMDRegisterSize) double values[laneCount] {};
+
+                for (int lane = 0; lane < count; ++lane)
+                    values[lane] = inputs[lane][start + i];
+
+                v = Lanes::fromRawArray (values);
+            }
+
+            x[i] = v & isFinite (v);
+        }
+
+        if (steep != 0)
+            splitChunk<true> (state, x, bandPointers, length);
+        else
+            splitChunk<false> (state, x, bandPointers, length);
+
+        for (int band = numBands; band < maxBands; ++band)
+            std::fill (bandLanes[band], bandLanes[band] + length, Lanes::expand (0.0));
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto offset = (size_t) ((start + i) * outputStride);
+            Lanes out[maxBands];
+
+            for (int band = 0; band < maxBands; ++band)
+                out[band] = toBandSamples (bandLanes[band][i]);
+
+           #if defined (__SSE2__)
+            if constexpr (pairs)
+            {
+                // [band 0, band 1, band 2, band 3] of the first lane, then of the second.
+                const auto low = _mm_unpacklo_ps (_mm_cvtpd_ps (out[0].value), _mm_cvtpd_ps (out[1].value));
+                const auto high = _mm_unpacklo_ps (_mm_cvtpd_ps (out[2].value), _mm_cvtpd_ps (out[3].value));
+                _mm_storeu_ps (outputs[0] + offset, _mm_movelh_ps (low, high));
+
+                if (count == 2)
+                    _mm_storeu_ps (outputs[1] + offset, _mm_movehl_ps (high, low));
+
+                continue;
+            }
+           #endif
+
+            for (int band = 0; band < maxBands; ++band)
+            {
+                alignas (Lanes::SIMDRegisterSize) double values[laneCount];
+                out[band].copyToRawArray (values);
+
+                for (int lane = 0; lane < count; ++lane)
+                    outputs[lane][offset + (size_t) band] = (float) values[lane];
+            }
+        }
+    }
 }
 
 void BandSplitter::processFrame (const float* inputs, float* const* bands) noexcept
 {
-    const auto inputFor = [inputs] (int channel)
-    {
-        const auto x = inputs[channel];
-        return std::isfinite (x) ? x : 0.0f;
-    };
-
     if (linearPhase || numBands == 1)
     {
         for (int channel = 0; channel < numChannels; ++channel)
-            processSample (channel, inputFor (channel), bands[channel]);
+        {
+            processSample (channel, inputs[channel], bands[channel]);
+            std::fill (bands[channel] + numBands, bands[channel] + maxBands, 0.0f);
+        }
 
         return;
     }
@@ -410,27 +652,48 @@ void BandSplitter::processFrame (const float* inputs, float* const* bands) noexc
     {
         const auto first = (int) group * laneCount;
         const auto count = std::min (laneCount, numChannels - first);
-
-        alignas (Lanes::SIMDRegisterSize) double lanes[laneCount] {};
+        const float* groupInputs[laneCount] {};
+        float* groupOutputs[laneCount] {};
 
         for (int lane = 0; lane < count; ++lane)
-            lanes[lane] = inputFor (first + lane);
-
-        auto& state = groupStates[group];
-        Lanes out[maxBands] {};
-
-        runTree (Lanes::fromRawArray (lanes), out, [&] (const Coefficients& c, int section, Lanes v)
         {
-            return runSectionLanes (c, state[(size_t) section], v);
-        });
-
-        for (int band = 0; band < numBands; ++band)
-        {
-            out[band].copyToRawArray (lanes);
-
-            for (int lane = 0; lane < count; ++lane)
-                bands[first + lane][band] = (float) lanes[lane];
+            groupInputs[lane] = inputs + first + lane;
+            groupOutputs[lane] = bands[first + lane];
         }
+
+        splitGroup (groupStates[group], groupInputs, groupOutputs, count, 0, 1);
+    }
+}
+
+void BandSplitter::processBlock (const float* const* inputs, int numSamples, float* frames) noexcept
+{
+    const auto stride = numChannels * maxBands;
+
+    if (linearPhase || numBands == 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto* frame = frames + (size_t) (i * stride + channel * maxBands);
+                processSample (channel, inputs[channel][i], frame);
+                std::fill (frame + numBands, frame + maxBands, 0.0f);
+            }
+        }
+
+        return;
+    }
+
+    for (size_t group = 0; group < groupStates.size(); ++group)
+    {
+        const auto first = (int) group * laneCount;
+        const auto count = std::min (laneCount, numChannels - first);
+        float* groupOutputs[laneCount] {};
+
+        for (int lane = 0; lane < count; ++lane)
+            groupOutputs[lane] = frames + (size_t) ((first + lane) * maxBands);
+
+        splitGroup (groupStates[group], inputs + first, groupOutputs, count, stride, numSamples);
     }
 }
 

@@ -22,7 +22,7 @@
     so close to the unit circle that single precision lets them escape.
 
     Threads: reset() allocates (and takes FFTW's planner lock) and must not overlap the other calls;
-    updateParameters(), processSample() and processFrame() run on the audio thread and neither allocate nor
+    updateParameters(), processSample(), processFrame() and processBlock() run on the audio thread and neither allocate nor
     lock, also when linear phase redesigns its FIRs.
 */
 class BandSplitter
@@ -73,10 +73,18 @@ public:
         alone). A non-finite input counts as 0. With one band, bands[0] is the input, undelayed. */
     void processSample (int channel, float input, float* bands) noexcept;
 
-    /** Splits one sample of every channel: inputs[c] is channel c's sample, bands[c] its four band floats.
+    /** Splits one sample of every channel: inputs[c] is channel c's sample, bands[c] its four band floats (the
+        ones above the band count are set to 0).
         The same bands as processSample() channel by channel, but the minimum-phase filters of neighbouring
         channels run side by side in the lanes of the vector unit, at little more than the cost of one. */
     void processFrame (const float* inputs, float* const* bands) noexcept;
+
+    /** Splits numSamples samples of every channel, inputs[c] pointing to channel c's: band b of sample i of
+        channel c goes to frames[(i * numChannels + c) * maxBands + b] (the bands above the count are set to
+        0). The same bands as processFrame() sample after sample, at a fraction of its cost: the
+        minimum-phase filters run stage by stage over stretches of samples with their state in registers (a
+        filter whose state turns non-finite is cleared at the end of its stretch instead of at once). */
+    void processBlock (const float* const* inputs, int numSamples, float* frames) noexcept;
 
     /** Linear-phase latency in host-rate samples: d + d/2, where d is the FIR length at the host rate. */
     int getLinearPhaseLatency() const noexcept        { return linearPhaseLatency; }
@@ -98,6 +106,9 @@ public:
 
 private:
     static constexpr int laneCount = (int) juce::dsp::SIMDRegister<double>::SIMDNumElements;
+
+    // Samples per stretch of the minimum-phase stages: their buffers live on the stack.
+    static constexpr int chunkLength = 64;
 
     // The sections of the minimum-phase tree; a filter's second section (steep slope only) follows its first.
     enum Section
@@ -137,6 +148,28 @@ private:
 
     template <typename Value, typename RunSection>
     void runTree (Value x, Value* bands, RunSection&& runSection) const noexcept;
+
+    /** Up to two sections in series, read from input and written to output over a stretch of samples. */
+    struct Chain
+    {
+        int sections[2];
+        const Coefficients* coefficients[2];
+        const Lanes* input;
+        Lanes* output;
+    };
+
+    /** Runs one or two chains over a stretch together, so that one's recursion waits while the other computes.
+        With a shared input both read the first chain's input, and the second's output may be negated. */
+    template <int firstLength, int secondLength, bool sharedInput, bool negateSecond>
+    static void runChains (GroupState& state, const Chain& first, const Chain& second, int numSamples) noexcept;
+
+    template <bool steepSlope>
+    void splitChunk (GroupState& state, const Lanes* input, Lanes* const* bands, int numSamples) const noexcept;
+
+    /** Splits numSamples of the count channels of one group: inputs[lane] are a channel's samples, and
+        outputs[lane] + i * outputStride receives its four bands of sample i. */
+    void splitGroup (GroupState& state, const float* const* inputs, float* const* outputs, int count, int outputStride,
+                     int numSamples) noexcept;
 
     void processLinearPhase (int channel, float input, float* bands) noexcept;
 

@@ -106,8 +106,7 @@ void ZontrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     // The band samples of a whole oversampled piece of a block, sample after sample, channel after channel.
     constexpr int maxFactor = 1 << (numFactors - 1);
     bandSamples.assign ((size_t) (preparedSize * maxFactor * numChannels), BandFrame {});
-    bandSamplePointers.assign ((size_t) numChannels, nullptr);
-    frameInputs.assign ((size_t) numChannels, 0.0f);
+    splitInputs.assign ((size_t) numChannels, nullptr);
 
     for (size_t i = 0; i < oversamplers.size(); ++i)
     {
@@ -503,7 +502,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     // or bypassed still compute, but their weights keep them out of the sums and their followers keep their
     // state, exactly as if they had not run.
     constexpr auto numLanes = Lanes::SIMDNumElements;
-    const auto numChannels = juce::jmin ((int) block.getNumChannels(), (int) frameInputs.size());
+    const auto numChannels = juce::jmin ((int) block.getNumChannels(), (int) splitInputs.size());
     const auto numSamples = (int) block.getNumSamples();
     const auto bandCount = numBandsValue;
 
@@ -560,24 +559,17 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     const auto masterMix = masterMixValue;
     const auto zero = Lanes::expand (0.0f), one = Lanes::expand (1.0f);
 
-    // First the crossover for every sample, then the bands channel by channel: each loop stays small, and
-    // the work of neighbouring samples overlaps in the processor instead of waiting on one long chain.
+    // First the crossover for the whole piece, then the bands channel by channel: each loop stays small, and
+    // the work of neighbouring samples overlaps in the processor instead of waiting on one long chain. The
+    // master input level is applied in place: the block is overwritten with the output anyway.
+    for (int channel = 0; channel < numChannels; ++channel)
     {
-        auto* const inputs = frameInputs.data();
-        auto* const* const pointers = bandSamplePointers.data();
-        auto& splitter = *bandSplitter;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            for (int channel = 0; channel < numChannels; ++channel)
-            {
-                inputs[channel] = block.getChannelPointer ((size_t) channel)[i] * inputLevel;
-                bandSamplePointers[(size_t) channel] = bandSamples[(size_t) (i * numChannels + channel)].samples;
-            }
-
-            splitter.processFrame (inputs, pointers);
-        }
+        auto* samples = block.getChannelPointer ((size_t) channel);
+        juce::FloatVectorOperations::multiply (samples, inputLevel, numSamples);
+        splitInputs[(size_t) channel] = samples;
     }
+
+    bandSplitter->processBlock (splitInputs.data(), numSamples, bandSamples.data()->samples);
 
     constexpr int maxChannels = 2;
     const auto laneChannels = juce::jmin (numChannels, maxChannels);

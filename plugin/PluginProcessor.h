@@ -220,9 +220,10 @@ private:
         float samples[juce::dsp::SIMDRegister<float>::SIMDNumElements] {};
     };
 
+    static_assert (sizeof (BandFrame) == BandSplitter::maxBands * sizeof (float),
+                   "the crossover writes its bands as frames of maxBands floats");
     std::vector<BandFrame> bandSamples;
-    std::vector<float*> bandSamplePointers;
-    std::vector<float> frameInputs;
+    std::vector<const float*> splitInputs;   // the channels of the piece being split
     bool anySolo = false;
 
     std::atomic<int> latency2x { 0 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <numeric>
 
 using namespace DspTestHelpers;
 
@@ -286,6 +287,82 @@ TEST (BandSplitter, ProcessFrameGivesTheBandsOfProcessSample)
                             ASSERT_EQ (frameBands[(size_t) c][(size_t) b], sampleBands[(size_t) c][(size_t) b])
                                 << channels << " channels, steep " << steep << ", linear phase " << linearPhase << ", "
                                 << numBands << " bands, channel " << c << ", band " << b << ", sample " << n;
+                }
+            }
+        }
+    }
+}
+
+TEST (BandSplitter, ProcessBlockGivesTheBandsOfProcessFrameWhateverTheBlockLengths)
+{
+    // Block lengths around the internal stretch of 64 samples, and a long one.
+    const std::vector<int> lengths { 1, 63, 64, 65, 127, 3, 1000, 200 };
+    const auto total = std::accumulate (lengths.begin(), lengths.end(), 0);
+
+    for (auto channels : { 1, 2, 3 })
+    {
+        for (auto [steep, linearPhase] : { std::pair { true, false }, { false, false }, { true, true } })
+        {
+            for (auto numBands : { 1, 2, 3, 4 })
+            {
+                const auto blocked = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
+                const auto framed = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
+
+                std::vector<std::vector<float>> inputs;
+
+                for (int c = 0; c < channels; ++c)
+                {
+                    inputs.push_back (whiteNoise (total, 40 + (unsigned) c));
+                    inputs.back()[(size_t) (70 + c)] = std::numeric_limits<float>::quiet_NaN();
+                    inputs.back()[(size_t) (300 + c)] = std::numeric_limits<float>::infinity();
+                }
+
+                // Poisoned, so that an entry the splitter should write but does not shows.
+                std::vector<float> frames ((size_t) (total * channels * 4), -99.0f);
+                std::vector<const float*> pointers ((size_t) channels);
+                int start = 0;
+
+                for (auto length : lengths)
+                {
+                    for (int c = 0; c < channels; ++c)
+                        pointers[(size_t) c] = inputs[(size_t) c].data() + start;
+
+                    blocked->processBlock (pointers.data(), length, frames.data() + (size_t) (start * channels * 4));
+                    start += length;
+                }
+
+                std::vector<std::array<float, 4>> frameBands ((size_t) channels);
+                std::vector<float*> bandPointers;
+                std::vector<float> frame ((size_t) channels);
+
+                for (auto& b : frameBands)
+                    bandPointers.push_back (b.data());
+
+                for (int n = 0; n < total; ++n)
+                {
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        frame[(size_t) c] = inputs[(size_t) c][(size_t) n];
+                        frameBands[(size_t) c].fill (-99.0f);
+                    }
+
+                    framed->processFrame (frame.data(), bandPointers.data());
+
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        for (int b = 0; b < 4; ++b)
+                        {
+                            const auto expected = frameBands[(size_t) c][(size_t) b];
+                            ASSERT_EQ (frames[(size_t) ((n * channels + c) * 4 + b)], expected)
+                                << channels << " channels, steep " << steep << ", linear phase " << linearPhase << ", "
+                                << numBands << " bands, channel " << c << ", band " << b << ", sample " << n;
+
+                            if (b >= numBands)
+                            {
+                                ASSERT_EQ (expected, 0.0f);
+                            }
+                        }
+                    }
                 }
             }
         }
@@ -609,6 +686,7 @@ TEST (BandSplitter, AudioThreadCallsDoNotAllocate)
 
     const auto input = whiteNoise (4096, 12);
     float bands[4] {};
+    std::vector<float> frames (input.size() * 2 * 4);
 
     const ScopedAllocationCounter counter;
 
@@ -624,6 +702,9 @@ TEST (BandSplitter, AudioThreadCallsDoNotAllocate)
         for (auto x : input)
             for (int channel = 0; channel < 2; ++channel)
                 splitter.processSample (channel, x, bands);
+
+        const float* channels[2] { input.data(), input.data() };
+        splitter.processBlock (channels, (int) input.size(), frames.data());
     }
 
     EXPECT_EQ (counter.getCount(), 0);
