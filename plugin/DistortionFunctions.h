@@ -33,6 +33,34 @@ struct DistortionFunction
     float makeupGain (float driveFactor) const noexcept;
 };
 
+/** A curve's table as neighbouring pairs, (entry k, entry k + 1) at 2k and 2k + 1 (the last entry paired with
+    itself), so that an interpolating lookup reads both ends of its step with one load. Rebuilt only when the
+    curve changes; no allocation, so the audio thread may switch curves. */
+class CurvePairTable
+{
+public:
+    void setCurve (const DistortionFunction& curve) noexcept
+    {
+        if (source == &curve)
+            return;
+
+        source = &curve;
+        constexpr auto last = DistortionFunction::tableSize - 1;
+
+        for (int k = 0; k <= last; ++k)
+        {
+            pairs[2 * k] = curve.table[k];
+            pairs[2 * k + 1] = curve.table[std::min (k + 1, last)];
+        }
+    }
+
+    const float* data() const noexcept    { return pairs; }
+
+private:
+    const DistortionFunction* source = nullptr;
+    alignas (16) float pairs[2 * DistortionFunction::tableSize] {};
+};
+
 /** The 48 curves in menu order: "distIndex" value n selects entry n - 1. */
 extern const std::array<const DistortionFunction*, 48> allDistortionFunctions;
 

@@ -409,11 +409,23 @@ inline Lanes squareRoot (Lanes x) noexcept
    #endif
 }
 
-/** EnvelopeFollower::nextEnvelope in every lane at once. */
-inline Lanes nextEnvelopes (Lanes envelope, Lanes in, float attack, float release) noexcept
+/** A follower's attack and release coefficients, in every lane. */
+struct EnvelopeRates
 {
-    const auto distance = envelope - in;
-    const auto next = select (Lanes::greaterThan (in, envelope), distance * attack + in, distance * release + in);
+    Lanes attack, release;
+
+    EnvelopeRates (float attackCoefficient, float releaseCoefficient) noexcept
+        : attack (Lanes::expand (attackCoefficient)), release (Lanes::expand (releaseCoefficient))
+    {
+    }
+};
+
+/** EnvelopeFollower::nextEnvelope in every lane at once. The coefficient is chosen before the one multiply:
+    the same result as choosing between the two candidates, with half the arithmetic. */
+inline Lanes nextEnvelopes (Lanes envelope, Lanes in, const EnvelopeRates& rates) noexcept
+{
+    const auto rate = select (Lanes::greaterThan (in, envelope), rates.attack, rates.release);
+    const auto next = (envelope - in) * rate + in;
     const auto magnitude = Lanes::abs (next);
     const auto isNormal = Lanes::greaterThanOrEqual (magnitude, Lanes::expand (std::numeric_limits<float>::min()))
                         & Lanes::lessThanOrEqual (magnitude, Lanes::expand (std::numeric_limits<float>::max()));
@@ -434,26 +446,28 @@ inline Lanes blendLanes (Lanes a, Lanes b, Lanes k) noexcept
     return a * (Lanes::expand (1.0f) - weight) + b * weight;
 }
 
-/** One table entry per lane. Built in registers where the instruction set allows: single lanes stored to
-    memory and read back as a whole stall the vector unit. */
-inline Lanes gather (const float* const (&tables)[Lanes::SIMDNumElements], const int (&indices)[Lanes::SIMDNumElements]) noexcept
+/** The lanes of wet and of dry summed in lane order, ((0 + 1) + 2) + 3, as a plain loop over the bands adds them. */
+inline std::pair<float, float> sumInLaneOrder (Lanes wet, Lanes dry) noexcept
 {
    #if defined (__SSE2__) && ! defined (__AVX2__)
-    return Lanes::fromNative (_mm_setr_ps (tables[0][indices[0]], tables[1][indices[1]],
-                                           tables[2][indices[2]], tables[3][indices[3]]));
+    // Both sums side by side: [wet, dry] pairs of lanes 0 and 1, then of lanes 2 and 3.
+    const auto first = _mm_unpacklo_ps (wet.value, dry.value);
+    const auto second = _mm_unpackhi_ps (wet.value, dry.value);
+    auto sums = _mm_add_ps (first, _mm_movehl_ps (first, first));
+    sums = _mm_add_ps (sums, second);
+    sums = _mm_add_ps (sums, _mm_movehl_ps (second, second));
+    return { _mm_cvtss_f32 (sums), _mm_cvtss_f32 (_mm_shuffle_ps (sums, sums, 1)) };
    #else
-    alignas (Lanes::SIMDRegisterSize) float values[Lanes::SIMDNumElements];
-
-    for (size_t k = 0; k < Lanes::size(); ++k)
-        values[k] = tables[k][indices[k]];
-
-    return Lanes::fromRawArray (values);
+    alignas (Lanes::SIMDRegisterSize) float w[Lanes::SIMDNumElements], d[Lanes::SIMDNumElements];
+    wet.copyToRawArray (w);
+    dry.copyToRawArray (d);
+    return { ((w[0] + w[1]) + w[2]) + w[3], ((d[0] + d[1]) + d[2]) + d[3] };
    #endif
 }
 
-/** DistortionFunction::processSample of lane k's curve in lane k, with the same arithmetic. The band
-    samples reaching it are always finite, so NaN needs no care here. */
-inline Lanes lookUpCurves (const float* const (&tables)[Lanes::SIMDNumElements], Lanes x) noexcept
+/** DistortionFunction::processSample of lane k's curve in lane k, with the same arithmetic, reading the
+    curve's CurvePairTable. The band samples reaching it are always finite, so NaN needs no care here. */
+inline Lanes lookUpCurves (const float* const (&pairTables)[Lanes::SIMDNumElements], Lanes x) noexcept
 {
     constexpr auto limit = DistortionFunction::inputLimit;
     constexpr auto last = DistortionFunction::tableSize - 1;
@@ -462,19 +476,41 @@ inline Lanes lookUpCurves (const float* const (&tables)[Lanes::SIMDNumElements],
     const auto position = (clamped + Lanes::expand (limit)) * DistortionFunction::gridStepsPerUnit;
     const auto whole = Lanes::truncate (position);
     const auto fraction = position - whole;
+    Lanes below, above;
 
-    alignas (Lanes::SIMDRegisterSize) float wholes[Lanes::SIMDNumElements];
+   #if defined (__SSE2__) && ! defined (__AVX2__)
+    // Both ends of every lane's step in four loads, sorted into the two vectors by two shuffles: single lanes
+    // stored to memory and read back as a whole would stall the vector unit.
+    alignas (16) int32_t indices[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (indices),
+                     _mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (whole.value, _mm_setzero_ps()), _mm_set1_ps ((float) last))));
+
+    const auto pairAt = [&] (int k)
+    {
+        return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pairTables[k] + 2 * indices[k])));
+    };
+
+    const auto first = _mm_movelh_ps (pairAt (0), pairAt (1));    // lane 0's pair, lane 1's pair
+    const auto second = _mm_movelh_ps (pairAt (2), pairAt (3));
+    below = Lanes::fromNative (_mm_shuffle_ps (first, second, _MM_SHUFFLE (2, 0, 2, 0)));
+    above = Lanes::fromNative (_mm_shuffle_ps (first, second, _MM_SHUFFLE (3, 1, 3, 1)));
+   #else
+    alignas (Lanes::SIMDRegisterSize) float wholes[Lanes::SIMDNumElements], lows[Lanes::SIMDNumElements],
+                                            highs[Lanes::SIMDNumElements];
     whole.copyToRawArray (wholes);
-
-    int below[Lanes::SIMDNumElements], above[Lanes::SIMDNumElements];
 
     for (size_t k = 0; k < Lanes::size(); ++k)
     {
-        below[k] = juce::jlimit (0, last, (int) wholes[k]);
-        above[k] = juce::jmin (below[k] + 1, last);
+        const auto index = juce::jlimit (0, last, (int) wholes[k]);
+        lows[k] = pairTables[k][2 * index];
+        highs[k] = pairTables[k][2 * index + 1];
     }
 
-    return (Lanes::expand (1.0f) - fraction) * gather (tables, below) + fraction * gather (tables, above);
+    below = Lanes::fromRawArray (lows);
+    above = Lanes::fromRawArray (highs);
+   #endif
+
+    return (Lanes::expand (1.0f) - fraction) * below + fraction * above;
 }
 
 LaneMask laneMask (const bool (&flags)[Lanes::SIMDNumElements]) noexcept
@@ -514,7 +550,8 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 
     for (size_t b = 0; b < numLanes; ++b)
     {
-        tables[b] = uncategorized_linear.table;
+        curvePairs[b].setCurve (b < (size_t) numBands ? *bandDistortions[b].curve : uncategorized_linear);
+        tables[b] = curvePairs[b].data();
 
         if (b >= (size_t) numBands)
             continue;
@@ -532,7 +569,6 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         mix[b] = bandParams[b].mix;
         inputGain[b] = bandInputGains[b];
         sensitivity[b] = bandSensitivities[b];
-        tables[b] = distortion.curve->table;
 
         dryWeight[b] = inUse ? 1.0f : 0.0f;
         shapedWeight[b] = shaped ? 1.0f : 0.0f;
@@ -552,7 +588,10 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
     const auto detecting = laneMask (detects), metering = laneMask (shapes);
     const auto anyDetecting = std::any_of (std::begin (detects), std::end (detects), [] (bool d) { return d; });
 
-    const auto& coefficients = dynamicsCoefficients;
+    // Copied into registers: read through the processor, they would be reloaded after every output store.
+    const EnvelopeRates fastRates { dynamicsCoefficients.fastAttack, dynamicsCoefficients.detectorRelease };
+    const EnvelopeRates slowRates { dynamicsCoefficients.slowAttack, dynamicsCoefficients.detectorRelease };
+    const EnvelopeRates meterRates { dynamicsCoefficients.meterAttack, dynamicsCoefficients.meterRelease };
     const auto inputLevel = masterInputGain;
     const auto dryGain = masterInputInverseGain;
     const auto wetGain = masterOutputGain * masterAutoCompGain;
@@ -603,10 +642,8 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
             if (anyDetecting)
             {
                 const auto level = s * s;
-                fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, coefficients.fastAttack,
-                                                                 coefficients.detectorRelease), fastEnvelope);
-                slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, coefficients.slowAttack,
-                                                                 coefficients.detectorRelease), slowEnvelope);
+                fastEnvelope = select (detecting, nextEnvelopes (fastEnvelope, level, fastRates), fastEnvelope);
+                slowEnvelope = select (detecting, nextEnvelopes (slowEnvelope, level, slowRates), slowEnvelope);
 
                 const auto amount = transientAmounts (squareRoot (fastEnvelope), squareRoot (slowEnvelope), sensitivities);
                 amounts = attackWeights * amount + releaseWeights * (one - amount) + steadyWeights;
@@ -617,21 +654,13 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
                 const auto g = inputGains * s;
                 const auto below = Lanes::min (Lanes::max (g, Lanes::expand (-1.0f)), zero);
                 const auto above = Lanes::min (Lanes::max (g, zero), one);
-                negativeMeter = select (metering, nextEnvelopes (negativeMeter, below * below, coefficients.meterAttack,
-                                                                 coefficients.meterRelease), negativeMeter);
-                positiveMeter = select (metering, nextEnvelopes (positiveMeter, above * above, coefficients.meterAttack,
-                                                                 coefficients.meterRelease), positiveMeter);
+                negativeMeter = select (metering, nextEnvelopes (negativeMeter, below * below, meterRates), negativeMeter);
+                positiveMeter = select (metering, nextEnvelopes (positiveMeter, above * above, meterRates), positiveMeter);
             }
 
             const auto shaped = lookUpCurves (tables, preGains * s) * postGains;
-            alignas (Lanes::SIMDRegisterSize) float wet[numLanes], dry[numLanes];
-            (shapedWeights * blendLanes (s, shaped, amounts * mixes) + bypassWeights * s).copyToRawArray (wet);
-            (dryWeights * s).copyToRawArray (dry);
-
-            // Summed band after band, as a plain loop over the bands would.
-            const auto wetSum = ((wet[0] + wet[1]) + wet[2]) + wet[3];
-            const auto drySum = ((dry[0] + dry[1]) + dry[2]) + dry[3];
-
+            const auto [wetSum, drySum] = sumInLaneOrder (shapedWeights * blendLanes (s, shaped, amounts * mixes) + bypassWeights * s,
+                                                          dryWeights * s);
             out[i] = blend (drySum * dryGain, wetSum * wetGain, masterMix);
         }
 

@@ -223,6 +223,9 @@ private:
     static_assert (sizeof (BandFrame) == BandSplitter::maxBands * sizeof (float),
                    "the crossover writes its bands as frames of maxBands floats");
     std::vector<BandFrame> bandSamples;
+
+    // The curves of the bands in the lanes of the band stage (lanes beyond the bands read "Linear").
+    std::array<CurvePairTable, juce::dsp::SIMDRegister<float>::SIMDNumElements> curvePairs;
     std::vector<const float*> splitInputs;   // the channels of the piece being split
     bool anySolo = false;
 
