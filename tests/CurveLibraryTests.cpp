@@ -246,3 +246,24 @@ TEST (CurveSelection, DistIndexValuePicksTheCurveAndFallsBackToLinear)
     for (int n = 1; n <= totalNumDistortionFunctions; ++n)
         EXPECT_EQ (&getDistortionFunction ((float) n), allDistortionFunctions[(size_t) n - 1]) << n;
 }
+
+TEST (CurvePairTable, HoldsEveryEntryWithItsNeighbourAcrossCurveChanges)
+{
+    constexpr auto last = DistortionFunction::tableSize - 1;
+    CurvePairTable pairs;
+
+    // Every curve in turn on one table, then back to the first: a change that is missed shows as stale pairs.
+    std::vector<const DistortionFunction*> order (allDistortionFunctions.begin(), allDistortionFunctions.end());
+    order.push_back (allDistortionFunctions.front());
+
+    for (const auto* curve : order)
+    {
+        pairs.setCurve (*curve);
+
+        for (int k = 0; k <= last; ++k)
+        {
+            ASSERT_EQ (pairs.data()[2 * k], curve->table[k]) << "entry " << k;
+            ASSERT_EQ (pairs.data()[2 * k + 1], curve->table[std::min (k + 1, last)]) << "entry " << k;
+        }
+    }
+}
