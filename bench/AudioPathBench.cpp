@@ -8,6 +8,7 @@
 #include <ctime>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -29,39 +30,58 @@ double threadSeconds()
     return (double) t.tv_sec + 1e-9 * (double) t.tv_nsec;
 }
 
+using Callback = std::function<void (juce::AudioBuffer<float>&)>;
+
 // The share of real time counts the processing thread's own CPU time, so that other work on the machine
-// shows up in the worst callbacks rather than in the share.
-Figures measure (const std::function<void (juce::AudioBuffer<float>&)>& callback)
+// shows up in the worst callbacks rather than in the share. Several callbacks run block by block in turn,
+// each on its own copy of the same input, so that a slow spell of a shared machine weighs on all of them
+// alike and their ratio holds.
+std::vector<Figures> measureTogether (const std::vector<Callback>& callbacks)
 {
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::AudioBuffer<float> input (numChannels, blockSize), buffer (numChannels, blockSize);
     juce::Random random (42);
     const auto numBlocks = (int) (seconds * sampleRate / blockSize);
-    std::vector<double> times;
-    times.reserve ((size_t) numBlocks);
-    double cpu = 0.0;
+    std::vector<std::vector<double>> times (callbacks.size());
+    std::vector<double> cpu (callbacks.size(), 0.0);
+
+    for (auto& t : times)
+        t.reserve ((size_t) numBlocks);
 
     // Warm up: the first blocks design filters and fill caches.
     for (int block = 0; block < 20 + numBlocks; ++block)
     {
         for (int c = 0; c < numChannels; ++c)
             for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
+                input.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.5f);
 
-        const auto cpuStart = threadSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        callback (buffer);
-        const auto end = std::chrono::steady_clock::now();
-        const auto cpuEnd = threadSeconds();
-
-        if (block >= 20)
+        for (size_t k = 0; k < callbacks.size(); ++k)
         {
-            times.push_back (std::chrono::duration<double> (end - start).count());
-            cpu += cpuEnd - cpuStart;
+            buffer.makeCopyOf (input, true);
+
+            const auto cpuStart = threadSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            callbacks[k] (buffer);
+            const auto end = std::chrono::steady_clock::now();
+            const auto cpuEnd = threadSeconds();
+
+            if (block >= 20)
+            {
+                times[k].push_back (std::chrono::duration<double> (end - start).count());
+                cpu[k] += cpuEnd - cpuStart;
+            }
         }
     }
 
-    std::sort (times.begin(), times.end());
-    return { cpu / seconds, times[times.size() / 2], times[(size_t) ((double) times.size() * 0.99)], times.back() };
+    std::vector<Figures> figures;
+
+    for (size_t k = 0; k < callbacks.size(); ++k)
+    {
+        auto& t = times[k];
+        std::sort (t.begin(), t.end());
+        figures.push_back ({ cpu[k] / seconds, t[t.size() / 2], t[(size_t) ((double) t.size() * 0.99)], t.back() });
+    }
+
+    return figures;
 }
 
 void print (const char* name, const Figures& f)
@@ -73,45 +93,52 @@ void print (const char* name, const Figures& f)
                  100.0 * f.worst / blockDuration, 1e3 * blockDuration);
 }
 
-Figures runProcessor (const std::function<void (ZontrelAudioProcessor&)>& configure)
+std::unique_ptr<ZontrelAudioProcessor> makeProcessor (const std::function<void (ZontrelAudioProcessor&)>& configure)
 {
-    ZontrelAudioProcessor processor;
-    configure (processor);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> drain (1, 1);
+    auto processor = std::make_unique<ZontrelAudioProcessor>();
+    configure (*processor);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+    return processor;
+}
 
-    return measure ([&] (juce::AudioBuffer<float>& buffer)
+Callback processorCallback (ZontrelAudioProcessor& processor)
+{
+    return [&processor] (juce::AudioBuffer<float>& buffer)
     {
+        juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
 
         // The editor's timer empties the spectrum queue; without it the queue fills and pushes get cheaper.
         float value;
         while (processor.spectrumQueue.tryDequeue (value)) {}
-    });
+    };
 }
 
 // JUCE's 8x oversampler with the processor's stages, up and down, nothing in between.
-Figures runOversamplerAlone()
+std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler()
 {
-    juce::dsp::Oversampling<float> oversampler (numChannels);
+    auto oversampler = std::make_unique<juce::dsp::Oversampling<float>> (numChannels);
 
     for (int n = 0; n < 3; ++n)
     {
         const auto scale = n == 0 ? 0.5f : 1.0f;
-        oversampler.addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                                          0.10f * scale, -90.0f + 10.0f * (float) n, 0.12f * scale, -75.0f + 10.0f * (float) n);
+        oversampler->addOversamplingStage (juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                           0.10f * scale, -90.0f + 10.0f * (float) n, 0.12f * scale, -75.0f + 10.0f * (float) n);
     }
 
-    oversampler.initProcessing (blockSize);
+    oversampler->initProcessing (blockSize);
+    return oversampler;
+}
 
-    return measure ([&] (juce::AudioBuffer<float>& buffer)
+Callback oversamplerCallback (juce::dsp::Oversampling<float>& oversampler)
+{
+    return [&oversampler] (juce::AudioBuffer<float>& buffer)
     {
         juce::dsp::AudioBlock<float> block (buffer);
         oversampler.processSamplesUp (block);
         oversampler.processSamplesDown (block);
-    });
+    };
 }
 
 void heavySettings (ZontrelAudioProcessor& p, bool linearPhase)
@@ -135,34 +162,39 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
+    const auto defaults = makeProcessor ([] (ZontrelAudioProcessor&) {});
+    const auto heavy = makeProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, false); });
+    const auto linear = makeProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, true); });
+    const auto oversampler = makeOversampler();
+
     // One case alone ("A", "B", "C" or "O"), for a profiler.
     if (argc > 1)
     {
         const juce::String which (argv[1]);
-        if (which == "A") print ("A", runProcessor ([] (ZontrelAudioProcessor&) {}));
-        if (which == "B") print ("B", runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, false); }));
-        if (which == "C") print ("C", runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, true); }));
-        if (which == "O") print ("O", runOversamplerAlone());
+        if (which == "A") print ("A", measureTogether ({ processorCallback (*defaults) })[0]);
+        if (which == "B") print ("B", measureTogether ({ processorCallback (*heavy) })[0]);
+        if (which == "C") print ("C", measureTogether ({ processorCallback (*linear) })[0]);
+        if (which == "O") print ("O", measureTogether ({ oversamplerCallback (*oversampler) })[0]);
         return 0;
     }
 
-    std::printf ("Zontrel audio path, %.0f Hz stereo, blocks of %d, %.0f s of noise per case\n\n", sampleRate, blockSize, seconds);
+    std::printf ("Zontrel audio path, %.0f Hz stereo, blocks of %d, %.0f s of noise per case;\n"
+                 "B and the oversampler alone run block by block in turn\n\n", sampleRate, blockSize, seconds);
 
-    const auto defaults = runProcessor ([] (ZontrelAudioProcessor&) {});
-    print ("A: defaults", defaults);
+    const auto a = measureTogether ({ processorCallback (*defaults) })[0];
+    print ("A: defaults", a);
 
-    const auto heavy = runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, false); });
-    print ("B: 4 bands, 8x, mix 1, drive 0.6, Fat, attack", heavy);
+    const auto paired = measureTogether ({ processorCallback (*heavy), oversamplerCallback (*oversampler) });
+    const auto& b = paired[0];
+    const auto& o = paired[1];
+    print ("B: 4 bands, 8x, mix 1, drive 0.6, Fat, attack", b);
 
-    const auto linear = runProcessor ([] (ZontrelAudioProcessor& p) { heavySettings (p, true); });
-    print ("C: B with linear phase", linear);
-
-    const auto oversamplerAlone = runOversamplerAlone();
-    print ("JUCE 8x oversampler alone (up and down)", oversamplerAlone);
+    const auto c = measureTogether ({ processorCallback (*linear) })[0];
+    print ("C: B with linear phase", c);
+    print ("JUCE 8x oversampler alone (up and down)", o);
 
     std::printf ("\nTargets: A at most 1 %% of real time (%.3f %%); B at most 2.5 x the oversampler alone (%.2f x);"
                  " C's worst callback at most 30 %% of the block (%.1f %%)\n",
-                 100.0 * defaults.realTimeShare, heavy.realTimeShare / oversamplerAlone.realTimeShare,
-                 100.0 * linear.worst / (blockSize / sampleRate));
+                 100.0 * a.realTimeShare, b.realTimeShare / o.realTimeShare, 100.0 * c.worst / (blockSize / sampleRate));
     return 0;
 }
