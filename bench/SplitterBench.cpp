@@ -80,7 +80,7 @@ std::vector<double> runBlocks (BandSplitter& splitter, int factor, int hostBlock
         if (order == Order::wholeBlock)
         {
             const float* channels[numChannels] { x, x };
-            splitter.processBlock (channels, processingBlock, frames.data());
+            splitter.processBlock (channels, numChannels, processingBlock, frames.data());
         }
         else if (order == Order::channelByChannel)
         {

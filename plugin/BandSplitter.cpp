@@ -665,15 +665,16 @@ void BandSplitter::processFrame (const float* inputs, float* const* bands) noexc
     }
 }
 
-void BandSplitter::processBlock (const float* const* inputs, int numSamples, float* frames) noexcept
+void BandSplitter::processBlock (const float* const* inputs, int numChannelsToSplit, int numSamples, float* frames) noexcept
 {
-    const auto stride = numChannels * maxBands;
+    const auto channels = juce::jlimit (0, numChannels, numChannelsToSplit);
+    const auto stride = channels * maxBands;
 
     if (linearPhase || numBands == 1)
     {
         for (int i = 0; i < numSamples; ++i)
         {
-            for (int channel = 0; channel < numChannels; ++channel)
+            for (int channel = 0; channel < channels; ++channel)
             {
                 auto* frame = frames + (size_t) (i * stride + channel * maxBands);
                 processSample (channel, inputs[channel][i], frame);
@@ -687,8 +688,11 @@ void BandSplitter::processBlock (const float* const* inputs, int numSamples, flo
     for (size_t group = 0; group < groupStates.size(); ++group)
     {
         const auto first = (int) group * laneCount;
-        const auto count = std::min (laneCount, numChannels - first);
+        const auto count = std::min (laneCount, channels - first);
         float* groupOutputs[laneCount] {};
+
+        if (count <= 0)
+            break;
 
         for (int lane = 0; lane < count; ++lane)
             groupOutputs[lane] = frames + (size_t) ((first + lane) * maxBands);

@@ -79,12 +79,14 @@ public:
         channels run side by side in the lanes of the vector unit, at little more than the cost of one. */
     void processFrame (const float* inputs, float* const* bands) noexcept;
 
-    /** Splits numSamples samples of every channel, inputs[c] pointing to channel c's: band b of sample i of
-        channel c goes to frames[(i * numChannels + c) * maxBands + b] (the bands above the count are set to
-        0). The same bands as processFrame() sample after sample, at a fraction of its cost: the
-        minimum-phase filters run stage by stage over stretches of samples with their state in registers (a
-        filter whose state turns non-finite is cleared at the end of its stretch instead of at once). */
-    void processBlock (const float* const* inputs, int numSamples, float* frames) noexcept;
+    /** Splits numSamples samples of the first numChannelsToSplit channels (at most the channels of reset()),
+        inputs[c] pointing to channel c's: band b of sample i of channel c goes to
+        frames[(i * numChannelsToSplit + c) * maxBands + b] (the bands above the count are set to 0). Channels
+        beyond are left as they are. The same bands as processFrame() sample after sample, at a fraction of
+        its cost: the minimum-phase filters run stage by stage over stretches of samples with their state in
+        registers (a filter whose state turns non-finite is cleared at the end of its stretch instead of at
+        once). */
+    void processBlock (const float* const* inputs, int numChannelsToSplit, int numSamples, float* frames) noexcept;
 
     /** Linear-phase latency in host-rate samples: d + d/2, where d is the FIR length at the host rate. */
     int getLinearPhaseLatency() const noexcept        { return linearPhaseLatency; }

@@ -608,7 +608,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
         splitInputs[(size_t) channel] = samples;
     }
 
-    bandSplitter->processBlock (splitInputs.data(), numSamples, bandSamples.data()->samples);
+    bandSplitter->processBlock (splitInputs.data(), numChannels, numSamples, bandSamples.data()->samples);
 
     constexpr int maxChannels = 2;
     const auto laneChannels = juce::jmin (numChannels, maxChannels);

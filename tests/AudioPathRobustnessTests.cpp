@@ -248,6 +248,25 @@ TEST (AudioPathRobustness, MonoEqualsTheLeftChannelOfStereo)
 }
 
 //==============================================================================
+TEST (AudioPathRobustness, ABufferWithFewerChannelsThanPreparedIsProcessedAsFarAsItGoes)
+{
+    // A host that hands a stereo instance a one-channel buffer: that channel is processed as a mono
+    // instance would process it, and nothing is read from a second channel that is not there.
+    const auto input = noise (1, 3000, 0.7f, 21);
+    const auto settings = busySettings ({});
+
+    Rig stereo (44100.0, 256, 2, settings);
+    Rig mono (44100.0, 256, 1, settings);
+    EXPECT_EQ (countDifferences (stereo.process (input, { 256, 100, 7 }), mono.process (input, { 256, 100, 7 })), 0);
+
+    for (auto factor : { 1.0f, 3.0f })
+    {
+        Rig linear (48000.0, 512, 2, busySettings ({ { "linearPhase", 1.0f }, { "oversampleRate", factor } }));
+        const auto output = linear.process (input, 512);
+        EXPECT_TRUE (std::all_of (output[0].begin(), output[0].end(), [] (float x) { return std::isfinite (x); }));
+    }
+}
+
 TEST (AudioPathRobustness, NonFiniteInputActsAsSilenceAndABurstLeavesNoTrace)
 {
     constexpr int length = 4096;

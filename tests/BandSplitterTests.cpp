@@ -327,7 +327,7 @@ TEST (BandSplitter, ProcessBlockGivesTheBandsOfProcessFrameWhateverTheBlockLengt
                     for (int c = 0; c < channels; ++c)
                         pointers[(size_t) c] = inputs[(size_t) c].data() + start;
 
-                    blocked->processBlock (pointers.data(), length, frames.data() + (size_t) (start * channels * 4));
+                    blocked->processBlock (pointers.data(), channels, length, frames.data() + (size_t) (start * channels * 4));
                     start += length;
                 }
 
@@ -704,7 +704,7 @@ TEST (BandSplitter, AudioThreadCallsDoNotAllocate)
                 splitter.processSample (channel, x, bands);
 
         const float* channels[2] { input.data(), input.data() };
-        splitter.processBlock (channels, (int) input.size(), frames.data());
+        splitter.processBlock (channels, 2, (int) input.size(), frames.data());
     }
 
     EXPECT_EQ (counter.getCount(), 0);
