@@ -236,7 +236,6 @@ void BandSplitter::clearConvolvers (int firstFirBand, int endFirBand) noexcept
 namespace
 {
     using Lanes = BandSplitter::Lanes;
-    using LaneValues = BandSplitter::Coefficients::LaneValues;
 
     constexpr double smallestNormalFloat = FLT_MIN;
     constexpr double largestFloat = FLT_MAX;
@@ -283,18 +282,6 @@ namespace
     double negate (double x) noexcept   { return -x; }
     Lanes negate (Lanes x) noexcept     { return Lanes::expand (0.0) - x; }
 
-
-    template <typename... Cascades>
-    void runTogether (int numSamples, Cascades&... cascades) noexcept
-    {
-        // Independent chains in one loop: while one waits on its recursion, the others compute.
-        for (int i = 0; i < numSamples; ++i)
-            (cascades.process (i), ...);
-    }
-}
-
-namespace
-{
     /** The last two values of one signal, for every lane. */
     struct History
     {
