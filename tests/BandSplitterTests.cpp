@@ -83,6 +83,38 @@ int impulseResponseLength (float rate)
     // Half a second: the slowest section (20 Hz) has decayed far below float resolution by then.
     return juce::nextPowerOfTwo ((int) (0.5f * rate));
 }
+
+/** Every channel count, slope and phase mode and band count that the ways of calling the splitter must agree
+    on; run gets two splitters set up alike for each. */
+template <typename Run>
+void forEachSplitterSetup (Run&& run)
+{
+    for (auto channels : { 1, 2, 3 })
+        for (auto [steep, linearPhase] : { std::pair { true, false }, { false, false }, { true, true } })
+            for (auto numBands : { 1, 2, 3, 4 })
+            {
+                SCOPED_TRACE (testing::Message() << channels << " channels, steep " << steep << ", linear phase "
+                                                 << linearPhase << ", " << numBands << " bands");
+                run (channels, numBands,
+                     makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase),
+                     makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase));
+            }
+}
+
+/** Noise on every channel, with a NaN and an infinity at the given samples (shifted by the channel). */
+std::vector<std::vector<float>> noiseWithNonFinite (int channels, int length, unsigned seed, int nanAt, int infinityAt)
+{
+    std::vector<std::vector<float>> inputs;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        inputs.push_back (whiteNoise (length, seed + (unsigned) c));
+        inputs.back()[(size_t) (nanAt + c)] = std::numeric_limits<float>::quiet_NaN();
+        inputs.back()[(size_t) (infinityAt + c)] = -std::numeric_limits<float>::infinity();
+    }
+
+    return inputs;
+}
 }
 
 //==============================================================================
@@ -246,51 +278,33 @@ TEST (BandSplitter, ChannelsAreIndependent)
 
 TEST (BandSplitter, ProcessFrameGivesTheBandsOfProcessSample)
 {
-    for (auto channels : { 1, 2, 3 })
+    forEachSplitterSetup ([] (int channels, int numBands, auto framed, auto single)
     {
-        for (auto [steep, linearPhase] : { std::pair { true, false }, { false, false }, { true, true } })
+        const auto inputs = noiseWithNonFinite (channels, 5000, 20, 1000, 2000);
+        std::vector<std::array<float, 4>> frameBands ((size_t) channels), sampleBands ((size_t) channels);
+        std::vector<float*> bandPointers;
+
+        for (auto& b : frameBands)
+            bandPointers.push_back (b.data());
+
+        std::vector<float> frame ((size_t) channels);
+
+        for (size_t n = 0; n < inputs[0].size(); ++n)
         {
-            for (auto numBands : { 1, 2, 3, 4 })
+            for (int c = 0; c < channels; ++c)
             {
-                const auto framed = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
-                const auto single = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
-
-                std::vector<std::vector<float>> inputs;
-
-                for (int c = 0; c < channels; ++c)
-                {
-                    inputs.push_back (whiteNoise (5000, 20 + (unsigned) c));
-                    inputs.back()[(size_t) (1000 + c)] = std::numeric_limits<float>::quiet_NaN();
-                    inputs.back()[(size_t) (2000 + c)] = -std::numeric_limits<float>::infinity();
-                }
-
-                std::vector<std::array<float, 4>> frameBands ((size_t) channels), sampleBands ((size_t) channels);
-                std::vector<float*> bandPointers;
-
-                for (auto& b : frameBands)
-                    bandPointers.push_back (b.data());
-
-                std::vector<float> frame ((size_t) channels);
-
-                for (size_t n = 0; n < inputs[0].size(); ++n)
-                {
-                    for (int c = 0; c < channels; ++c)
-                    {
-                        frame[(size_t) c] = inputs[(size_t) c][n];
-                        single->processSample (c, frame[(size_t) c], sampleBands[(size_t) c].data());
-                    }
-
-                    framed->processFrame (frame.data(), bandPointers.data());
-
-                    for (int c = 0; c < channels; ++c)
-                        for (int b = 0; b < numBands; ++b)
-                            ASSERT_EQ (frameBands[(size_t) c][(size_t) b], sampleBands[(size_t) c][(size_t) b])
-                                << channels << " channels, steep " << steep << ", linear phase " << linearPhase << ", "
-                                << numBands << " bands, channel " << c << ", band " << b << ", sample " << n;
-                }
+                frame[(size_t) c] = inputs[(size_t) c][n];
+                single->processSample (c, frame[(size_t) c], sampleBands[(size_t) c].data());
             }
+
+            framed->processFrame (frame.data(), bandPointers.data());
+
+            for (int c = 0; c < channels; ++c)
+                for (int b = 0; b < numBands; ++b)
+                    ASSERT_EQ (frameBands[(size_t) c][(size_t) b], sampleBands[(size_t) c][(size_t) b])
+                        << "channel " << c << ", band " << b << ", sample " << n;
         }
-    }
+    });
 }
 
 TEST (BandSplitter, ProcessBlockGivesTheBandsOfProcessFrameWhateverTheBlockLengths)
@@ -299,74 +313,57 @@ TEST (BandSplitter, ProcessBlockGivesTheBandsOfProcessFrameWhateverTheBlockLengt
     const std::vector<int> lengths { 1, 63, 64, 65, 127, 3, 1000, 200 };
     const auto total = std::accumulate (lengths.begin(), lengths.end(), 0);
 
-    for (auto channels : { 1, 2, 3 })
+    forEachSplitterSetup ([&] (int channels, int numBands, auto blocked, auto framed)
     {
-        for (auto [steep, linearPhase] : { std::pair { true, false }, { false, false }, { true, true } })
+        const auto inputs = noiseWithNonFinite (channels, total, 40, 70, 300);
+
+        // Poisoned, so that an entry the splitter should write but does not shows.
+        std::vector<float> frames ((size_t) (total * channels * 4), -99.0f);
+        std::vector<const float*> pointers ((size_t) channels);
+        int start = 0;
+
+        for (auto length : lengths)
         {
-            for (auto numBands : { 1, 2, 3, 4 })
+            for (int c = 0; c < channels; ++c)
+                pointers[(size_t) c] = inputs[(size_t) c].data() + start;
+
+            blocked->processBlock (pointers.data(), channels, length, frames.data() + (size_t) (start * channels * 4));
+            start += length;
+        }
+
+        std::vector<std::array<float, 4>> frameBands ((size_t) channels);
+        std::vector<float*> bandPointers;
+        std::vector<float> frame ((size_t) channels);
+
+        for (auto& b : frameBands)
+            bandPointers.push_back (b.data());
+
+        for (int n = 0; n < total; ++n)
+        {
+            for (int c = 0; c < channels; ++c)
             {
-                const auto blocked = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
-                const auto framed = makeSplitter (96000.0f, 48000.0f, channels, defaultCrossovers(), numBands, steep, linearPhase);
+                frame[(size_t) c] = inputs[(size_t) c][(size_t) n];
+                frameBands[(size_t) c].fill (-99.0f);
+            }
 
-                std::vector<std::vector<float>> inputs;
+            framed->processFrame (frame.data(), bandPointers.data());
 
-                for (int c = 0; c < channels; ++c)
+            for (int c = 0; c < channels; ++c)
+            {
+                for (int b = 0; b < 4; ++b)
                 {
-                    inputs.push_back (whiteNoise (total, 40 + (unsigned) c));
-                    inputs.back()[(size_t) (70 + c)] = std::numeric_limits<float>::quiet_NaN();
-                    inputs.back()[(size_t) (300 + c)] = std::numeric_limits<float>::infinity();
-                }
+                    const auto expected = frameBands[(size_t) c][(size_t) b];
+                    ASSERT_EQ (frames[(size_t) ((n * channels + c) * 4 + b)], expected)
+                        << "channel " << c << ", band " << b << ", sample " << n;
 
-                // Poisoned, so that an entry the splitter should write but does not shows.
-                std::vector<float> frames ((size_t) (total * channels * 4), -99.0f);
-                std::vector<const float*> pointers ((size_t) channels);
-                int start = 0;
-
-                for (auto length : lengths)
-                {
-                    for (int c = 0; c < channels; ++c)
-                        pointers[(size_t) c] = inputs[(size_t) c].data() + start;
-
-                    blocked->processBlock (pointers.data(), channels, length, frames.data() + (size_t) (start * channels * 4));
-                    start += length;
-                }
-
-                std::vector<std::array<float, 4>> frameBands ((size_t) channels);
-                std::vector<float*> bandPointers;
-                std::vector<float> frame ((size_t) channels);
-
-                for (auto& b : frameBands)
-                    bandPointers.push_back (b.data());
-
-                for (int n = 0; n < total; ++n)
-                {
-                    for (int c = 0; c < channels; ++c)
+                    if (b >= numBands)
                     {
-                        frame[(size_t) c] = inputs[(size_t) c][(size_t) n];
-                        frameBands[(size_t) c].fill (-99.0f);
-                    }
-
-                    framed->processFrame (frame.data(), bandPointers.data());
-
-                    for (int c = 0; c < channels; ++c)
-                    {
-                        for (int b = 0; b < 4; ++b)
-                        {
-                            const auto expected = frameBands[(size_t) c][(size_t) b];
-                            ASSERT_EQ (frames[(size_t) ((n * channels + c) * 4 + b)], expected)
-                                << channels << " channels, steep " << steep << ", linear phase " << linearPhase << ", "
-                                << numBands << " bands, channel " << c << ", band " << b << ", sample " << n;
-
-                            if (b >= numBands)
-                            {
-                                ASSERT_EQ (expected, 0.0f);
-                            }
-                        }
+                        ASSERT_EQ (expected, 0.0f);
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST (BandSplitter, FrequenciesAreLimitedTo20HzAndJustBelowNyquist)
