@@ -41,14 +41,13 @@ struct EnvelopeFollower
     /** One step of the follower's smoothing: the envelope after the input level `in`. Kept apart so that
         block processing can run many followers side by side in the lanes of the vector unit.
 
-        Both candidates first and then a select: the choice follows the signal and would defeat the branch
-        predictor. An input that does not compare (NaN) takes the release; a result that is not a normal
+        The coefficient is selected, not branched on: the choice follows the signal and would defeat the
+        branch predictor. An input that does not compare (NaN) takes the release; a result that is not a normal
         number (subnormal, infinite or NaN) restarts the envelope at 0 rather than holding it there for good. */
     static float nextEnvelope (float envelope, float in, float attack, float release) noexcept
     {
-        const auto viaAttack = (envelope - in) * attack + in;
-        const auto viaRelease = (envelope - in) * release + in;
-        const auto next = in > envelope ? viaAttack : viaRelease;
+        const auto rate = in > envelope ? attack : release;
+        const auto next = (envelope - in) * rate + in;
 
         const auto magnitude = std::abs (next);
         const auto isNormal = magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max();

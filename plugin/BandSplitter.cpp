@@ -394,24 +394,24 @@ void BandSplitter::runChains (GroupState& state, const Chain& first, const Chain
     store (second, secondIn, secondOut, secondLength);
 }
 
-template <typename Value, typename RunSection>
-Value BandSplitter::lowpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
+template <typename RunSection>
+double BandSplitter::lowpass (const Coefficients& c, int firstSection, double x, RunSection& run) const noexcept
 {
     // Two sections in series with the steep slope, one with the soft slope.
     x = run (c, firstSection, x);
     return steep != 0 ? run (c, firstSection + 1, x) : x;
 }
 
-template <typename Value, typename RunSection>
-Value BandSplitter::highpass (const Coefficients& c, int firstSection, Value x, RunSection& run) const noexcept
+template <typename RunSection>
+double BandSplitter::highpass (const Coefficients& c, int firstSection, double x, RunSection& run) const noexcept
 {
     // The soft slope's highpass output is negated, so that the bands sum to an allpass.
     x = run (c, firstSection, x);
     return steep != 0 ? run (c, firstSection + 1, x) : negate (x);
 }
 
-template <typename Value, typename RunSection>
-void BandSplitter::runTree (Value x, Value* bands, RunSection&& run) const noexcept
+template <typename RunSection>
+void BandSplitter::runTree (double x, double* bands, RunSection&& run) const noexcept
 {
     switch (numBands)
     {
@@ -454,41 +454,38 @@ void BandSplitter::processSample (int channel, float input, float* bands) noexce
     if (! std::isfinite (input))
         input = 0.0f;
 
+    auto written = numBands;
+
     if ((unsigned) channel >= (unsigned) numChannels)
     {
         jassertfalse;   // reset() was given fewer channels than the caller processes
-
         bands[0] = input;
-
-        for (int band = 1; band < numBands; ++band)
-            bands[band] = 0.0f;
-
-        return;
+        written = 1;
     }
-
-    if (linearPhase)
+    else if (linearPhase)
     {
         processLinearPhase (channel, input, bands);
-        return;
     }
-
-    if (numBands == 1)
+    else if (numBands == 1)
     {
         bands[0] = input;
-        return;
+    }
+    else
+    {
+        auto& group = groupStates[(size_t) (channel / laneCount)];
+        const auto lane = channel % laneCount;
+        double out[maxBands] {};
+
+        runTree ((double) input, out, [&] (const Coefficients& c, int section, double v)
+        {
+            return runSection (c, group[(size_t) section], lane, v);
+        });
+
+        for (int band = 0; band < numBands; ++band)
+            bands[band] = toBandSample (out[band]);
     }
 
-    auto& group = groupStates[(size_t) (channel / laneCount)];
-    const auto lane = channel % laneCount;
-    double out[maxBands] {};
-
-    runTree ((double) input, out, [&] (const Coefficients& c, int section, double v)
-    {
-        return runSection (c, group[(size_t) section], lane, v);
-    });
-
-    for (int band = 0; band < numBands; ++band)
-        bands[band] = toBandSample (out[band]);
+    std::fill (bands + written, bands + maxBands, 0.0f);
 }
 
 template <bool steepSlope>
@@ -627,10 +624,7 @@ void BandSplitter::processFrame (const float* inputs, float* const* bands) noexc
     if (linearPhase || numBands == 1)
     {
         for (int channel = 0; channel < numChannels; ++channel)
-        {
             processSample (channel, inputs[channel], bands[channel]);
-            std::fill (bands[channel] + numBands, bands[channel] + maxBands, 0.0f);
-        }
 
         return;
     }
@@ -662,11 +656,7 @@ void BandSplitter::processBlock (const float* const* inputs, int numChannelsToSp
         for (int i = 0; i < numSamples; ++i)
         {
             for (int channel = 0; channel < channels; ++channel)
-            {
-                auto* frame = frames + (size_t) (i * stride + channel * maxBands);
-                processSample (channel, inputs[channel][i], frame);
-                std::fill (frame + numBands, frame + maxBands, 0.0f);
-            }
+                processSample (channel, inputs[channel][i], frames + (size_t) (i * stride + channel * maxBands));
         }
 
         return;

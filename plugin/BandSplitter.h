@@ -22,8 +22,8 @@
     so close to the unit circle that single precision lets them escape.
 
     Threads: reset() allocates (and takes FFTW's planner lock) and must not overlap the other calls;
-    updateParameters(), processSample(), processFrame() and processBlock() run on the audio thread and neither allocate nor
-    lock, also when linear phase redesigns its FIRs.
+    updateParameters(), processSample(), processFrame() and processBlock() run on the audio thread and neither
+    allocate nor lock, also when linear phase redesigns its FIRs.
 */
 class BandSplitter
 {
@@ -69,13 +69,12 @@ public:
         and delay lines that start to be used, so that nothing they held from before comes out again. */
     void updateParameters (float lowHz, float midHz, float highHz, int numBands, bool steep, bool linearPhase) noexcept;
 
-    /** Splits one sample of one channel and writes bands[0] to bands[numBands - 1] (entries above are left
-        alone). A non-finite input counts as 0. With one band, bands[0] is the input, undelayed. */
+    /** Splits one sample of one channel into bands, its maxBands floats: the bands above the band count are
+        set to 0. A non-finite input counts as 0. With one band, bands[0] is the input, undelayed. */
     void processSample (int channel, float input, float* bands) noexcept;
 
-    /** Splits one sample of every channel: inputs[c] is channel c's sample, bands[c] its four band floats (the
-        ones above the band count are set to 0).
-        The same bands as processSample() channel by channel, but the minimum-phase filters of neighbouring
+    /** Splits one sample of every channel: inputs[c] is channel c's sample, bands[c] its maxBands floats. The
+        same bands as processSample() channel by channel, but the minimum-phase filters of neighbouring
         channels run side by side in the lanes of the vector unit, at little more than the cost of one. */
     void processFrame (const float* inputs, float* const* bands) noexcept;
 
@@ -142,14 +141,14 @@ private:
     bool updateCrossover (float hz, double& cutoff, Coefficients& lp, Coefficients& hp, Coefficients* allpass) noexcept;
 
     // runSection (coefficients, section index, input) runs one section on the caller's choice of state.
-    template <typename Value, typename RunSection>
-    Value lowpass (const Coefficients& c, int firstSection, Value x, RunSection& runSection) const noexcept;
+    template <typename RunSection>
+    double lowpass (const Coefficients& c, int firstSection, double x, RunSection& runSection) const noexcept;
 
-    template <typename Value, typename RunSection>
-    Value highpass (const Coefficients& c, int firstSection, Value x, RunSection& runSection) const noexcept;
+    template <typename RunSection>
+    double highpass (const Coefficients& c, int firstSection, double x, RunSection& runSection) const noexcept;
 
-    template <typename Value, typename RunSection>
-    void runTree (Value x, Value* bands, RunSection&& runSection) const noexcept;
+    template <typename RunSection>
+    void runTree (double x, double* bands, RunSection&& runSection) const noexcept;
 
     /** Up to two sections in series, read from input and written to output over a stretch of samples. */
     struct Chain

@@ -211,7 +211,7 @@ int ZontrelAudioProcessor::crossoverLatencyFor (bool linearPhase, int numBandsIn
 
 void ZontrelAudioProcessor::updateReportedLatency()
 {
-    setLatencySamples (oversamplingLatency.load() + crossoverLatency.load());
+    setLatencySamples (getBypassLatency());
 }
 
 int ZontrelAudioProcessor::getBypassLatency() const noexcept
@@ -249,6 +249,7 @@ void ZontrelAudioProcessor::readBandParameters()
         const auto autoComp = isOn (values.inputAutoComp) ? gainFromDecibels (-24.0f * params.input) : 1.0f;
 
         distortion.curve = &getDistortionFunction (read (values.distIndex, 1.0f));
+        curvePairs[(size_t) b].setCurve (*distortion.curve);
         distortion.driveFactor = 4.0f * params.drive + 1.0f;
         distortion.preGain = bandInputGains[(size_t) b] * distortion.driveFactor;
         distortion.postGain = autoComp * distortion.curve->makeupGain (distortion.driveFactor)
@@ -420,8 +421,7 @@ struct EnvelopeRates
     }
 };
 
-/** EnvelopeFollower::nextEnvelope in every lane at once. The coefficient is chosen before the one multiply:
-    the same result as choosing between the two candidates, with half the arithmetic. */
+/** EnvelopeFollower::nextEnvelope in every lane at once. */
 inline Lanes nextEnvelopes (Lanes envelope, Lanes in, const EnvelopeRates& rates) noexcept
 {
     const auto rate = select (Lanes::greaterThan (in, envelope), rates.attack, rates.release);
@@ -550,7 +550,6 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 
     for (size_t b = 0; b < numLanes; ++b)
     {
-        curvePairs[b].setCurve (b < (size_t) numBands ? *bandDistortions[b].curve : uncategorized_linear);
         tables[b] = curvePairs[b].data();
 
         if (b >= (size_t) numBands)

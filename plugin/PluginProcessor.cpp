@@ -15,6 +15,10 @@ ZontrelAudioProcessor::ZontrelAudioProcessor()
     for (size_t b = 0; b < bandDistortions.size(); ++b)
         bandDistortions[b].params = bandParamPointers[b];
 
+    // The band lanes follow their curves from block to block; any lanes beyond them keep reading "Linear".
+    for (auto& pairs : curvePairs)
+        pairs.setCurve (uncategorized_linear);
+
     apvts.addParameterListener ("numBands", this);
     apvts.addParameterListener ("linearPhase", this);
     apvts.addParameterListener ("oversampleRate", this);

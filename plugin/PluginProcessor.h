@@ -224,7 +224,7 @@ private:
                    "the crossover writes its bands as frames of maxBands floats");
     std::vector<BandFrame> bandSamples;
 
-    // The curves of the bands in the lanes of the band stage (lanes beyond the bands read "Linear").
+    // The curves of the bands in the lanes of the band stage, updated with the band parameters of each block.
     std::array<CurvePairTable, juce::dsp::SIMDRegister<float>::SIMDNumElements> curvePairs;
     std::vector<const float*> splitInputs;   // the channels of the piece being split
     bool anySolo = false;
