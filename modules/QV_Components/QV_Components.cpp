@@ -16,3 +16,5 @@
 #include "dsp/QV_Convolver.cpp"
 #include "themes/QV_ThemeManager.cpp"
 #include "state/QV_UntrustedText.cpp"
+#include "state/QV_UserFolders.cpp"
+#include "state/QV_PreferencesManager.cpp"
