@@ -18,3 +18,6 @@
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"
 #include "state/QV_PreferencesManager.cpp"
+#include "presets/QV_PresetFiles.cpp"
+#include "presets/QV_PresetSelector.cpp"
+#include "presets/QV_Randomizer.cpp"

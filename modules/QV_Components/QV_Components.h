@@ -50,3 +50,6 @@
 #include "state/QV_UntrustedText.h"
 #include "state/QV_UserFolders.h"
 #include "state/QV_PreferencesManager.h"
+#include "presets/QV_PresetFiles.h"
+#include "presets/QV_PresetSelector.h"
+#include "presets/QV_Randomizer.h"
