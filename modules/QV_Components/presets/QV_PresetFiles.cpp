@@ -43,10 +43,17 @@ namespace
         juce::String relativePath;
     };
 
+    /** Walks a folder for preset files. ancestors holds the real paths of the folders being walked, so
+        a link back to one of them (a cycle) is not followed again; a link elsewhere is. */
     void collectPresets (const juce::File& folder, const juce::File& category, int depth,
-                         std::set<juce::String>& visitedFolders, std::vector<FoundFile>& found)
+                         std::set<juce::String>& ancestors, std::vector<FoundFile>& found)
     {
-        if (depth > maxFolderDepth || ! visitedFolders.insert (realPathOf (folder)).second)
+        if (depth > maxFolderDepth)
+            return;
+
+        const auto realPath = realPathOf (folder);
+
+        if (! ancestors.insert (realPath).second)
             return;
 
         for (const auto& item : juce::RangedDirectoryIterator (folder, false, "*",
@@ -55,10 +62,12 @@ namespace
             const auto file = item.getFile();
 
             if (item.isDirectory())
-                collectPresets (file, category, depth + 1, visitedFolders, found);
+                collectPresets (file, category, depth + 1, ancestors, found);
             else if (file.getFileName().contains (extension()) && file.existsAsFile())
                 found.push_back ({ { file, displayName (file.getFileName()) }, file.getRelativePathFrom (category) });
         }
+
+        ancestors.erase (realPath);
     }
 
     bool namesInOrder (const juce::String& a, const juce::String& b)
@@ -111,7 +120,7 @@ juce::String displayName (const juce::String& fileName)
 std::vector<Category> listCategories (const juce::File& presetsFolder)
 {
     std::vector<Category> categories;
-    std::set<juce::String> visitedFolders { realPathOf (presetsFolder) };
+    std::set<juce::String> ancestors { realPathOf (presetsFolder) };
 
     std::vector<juce::File> folders;
 
@@ -125,7 +134,7 @@ std::vector<Category> listCategories (const juce::File& presetsFolder)
     for (const auto& folder : folders)
     {
         std::vector<FoundFile> found;
-        collectPresets (folder, folder, 1, visitedFolders, found);
+        collectPresets (folder, folder, 1, ancestors, found);
 
         std::sort (found.begin(), found.end(), [] (const FoundFile& a, const FoundFile& b)
         {

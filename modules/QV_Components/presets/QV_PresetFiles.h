@@ -36,8 +36,8 @@ struct Category
     order the file system returns.
 
     Hidden files and folders (editors' swap and lock files) are skipped, and so are files lying directly
-    in the presets folder. Symbolic links to folders are followed, but no folder is walked twice, so a
-    link cycle ends the walk instead of looping; the walk also stops at a fixed depth.
+    in the presets folder. Symbolic links to folders are followed, except a link back to a folder that
+    is being walked (a cycle), which would never end; the walk also stops at a fixed depth.
 */
 std::vector<Category> listCategories (const juce::File& presetsFolder);
 
