@@ -40,12 +40,21 @@ namespace
     struct FoundFile
     {
         Entry entry;
-        juce::String relativePath;
+        juce::String path;   // ties between equal names go by path: the same prefix within a category
     };
+
+    bool isPresetFile (const juce::DirectoryEntry& item)
+    {
+        if (! item.getFile().getFileName().contains (extension()))
+            return false;
+
+        // The iterator reports a dangling link as an empty file; a second look tells them apart.
+        return item.getFileSize() > 0 || item.getFile().existsAsFile();
+    }
 
     /** Walks a folder for preset files. ancestors holds the real paths of the folders being walked, so
         a link back to one of them (a cycle) is not followed again; a link elsewhere is. */
-    void collectPresets (const juce::File& folder, const juce::File& category, int depth,
+    void collectPresets (const juce::File& folder, int depth,
                          std::set<juce::String>& ancestors, std::vector<FoundFile>& found)
     {
         if (depth > maxFolderDepth)
@@ -62,9 +71,9 @@ namespace
             const auto file = item.getFile();
 
             if (item.isDirectory())
-                collectPresets (file, category, depth + 1, ancestors, found);
-            else if (file.getFileName().contains (extension()) && file.existsAsFile())
-                found.push_back ({ { file, displayName (file.getFileName()) }, file.getRelativePathFrom (category) });
+                collectPresets (file, depth + 1, ancestors, found);
+            else if (isPresetFile (item))
+                found.push_back ({ { file, displayName (file.getFileName()) }, file.getFullPathName() });
         }
 
         ancestors.erase (realPath);
@@ -134,14 +143,14 @@ std::vector<Category> listCategories (const juce::File& presetsFolder)
     for (const auto& folder : folders)
     {
         std::vector<FoundFile> found;
-        collectPresets (folder, folder, 1, ancestors, found);
+        collectPresets (folder, 1, ancestors, found);
 
         std::sort (found.begin(), found.end(), [] (const FoundFile& a, const FoundFile& b)
         {
             if (a.entry.name != b.entry.name)
                 return namesInOrder (a.entry.name, b.entry.name);
 
-            return namesInOrder (a.relativePath, b.relativePath);
+            return namesInOrder (a.path, b.path);
         });
 
         Category category { displayName (folder.getFileName()), {} };
