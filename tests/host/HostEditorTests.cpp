@@ -83,9 +83,13 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
 
     void closeEditor()
     {
+        // JUCE 7.0.5's window embedding (the host side) answers some X events with a message that points
+        // back at itself; one still queued when the window goes reaches freed memory. Let the queue run dry
+        // first, as a host's event loop would between the user's actions.
+        pump (250);
         window = nullptr;
         editor = nullptr;
-        pump (20);
+        pump (50);
     }
 
     juce::File configHome;
