@@ -1,5 +1,7 @@
 #include "TopBar.h"
 
+#include "QV_PathDatas.h"
+
 namespace
 {
 juce::Path loadIcon (const unsigned char* data, size_t numBytes)
@@ -9,10 +11,17 @@ juce::Path loadIcon (const unsigned char* data, size_t numBytes)
     return path;
 }
 
-// Stand-ins until the band-layout, randomize and settings icons are drawn.
-juce::Path bandLayoutIcon (int) { return {}; }
-juce::Path randomizeIcon() { return {}; }
-juce::Path settingsIcon() { return {}; }
+/** The band-layout icon for a band count; any count but 1 to 3 shows four bands. */
+juce::Path bandLayoutIcon (int numBands)
+{
+    switch (numBands)
+    {
+        case 1:  return loadIcon (QV::PathDatas::bandLayout1, sizeof (QV::PathDatas::bandLayout1));
+        case 2:  return loadIcon (QV::PathDatas::bandLayout2, sizeof (QV::PathDatas::bandLayout2));
+        case 3:  return loadIcon (QV::PathDatas::bandLayout3, sizeof (QV::PathDatas::bandLayout3));
+        default: return loadIcon (QV::PathDatas::bandLayout4, sizeof (QV::PathDatas::bandLayout4));
+    }
+}
 
 /** Truncating division of an integer size by a float constant, in single precision. */
 int divided (int size, float divisor) { return (int) ((float) size / divisor); }
@@ -87,7 +96,7 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
     presetSelector.dropdownLook.menuTextInsetDivisor = 20.0f;
     addAndMakeVisible (presetSelector);
 
-    settingsLook.iconPath = settingsIcon();
+    settingsLook.iconPath = loadIcon (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton));
     settingsButton.setLookAndFeel (&settingsLook);
     settingsButton.onClick = [this] { settingsButtonCallback(); };
     addAndMakeVisible (settingsButton);
@@ -102,7 +111,7 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
     linearPhaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (p.apvts, "linearPhase", linearPhaseToggle);
     addAndMakeVisible (linearPhaseToggle);
 
-    randomizeLook.iconPath = randomizeIcon();
+    randomizeLook.iconPath = loadIcon (QV::PathDatas::randomize, sizeof (QV::PathDatas::randomize));
     randomizeButton.setLookAndFeel (&randomizeLook);
     randomizeButton.onClick = [this] { randomizer.randomize(); };
     addAndMakeVisible (randomizeButton);

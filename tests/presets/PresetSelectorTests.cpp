@@ -127,6 +127,7 @@ TEST (PresetSelector, ArrowsWithOnePresetReloadItAndWithNoneDoNothing)
     {
         rig.set ("masterMix", 0.9f);
         next ? rig.selector->selectNextPreset() : rig.selector->selectPreviousPreset();
+        rig.selector->checkModifiedMark();   // the mark's timer ticks before the choice is delivered
         pumpMessages (30);
         EXPECT_FLOAT_EQ (valueOf (rig.processor, "masterMix"), 0.5f);
         EXPECT_EQ (rig.processor.presetName.get(), "Only");

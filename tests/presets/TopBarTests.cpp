@@ -2,6 +2,8 @@
 
 #include "PresetTestSupport.h"
 
+#include "QV_PathDatas.h"
+
 using namespace presettest;
 using editortest::pumpMessages;
 
@@ -30,6 +32,13 @@ struct TopBarRig
 };
 
 using Rect = juce::Rectangle<int>;
+
+juce::String pathText (const unsigned char* data, size_t size)
+{
+    juce::Path path;
+    path.loadPathFromData (data, size);
+    return path.toString();
+}
 } // namespace
 
 TEST (TopBar, LayoutMatchesTheWorkedFiguresAtTwoSizes)
@@ -99,11 +108,21 @@ TEST (TopBar, BandCountButtonCyclesWithOneGesturePerClick)
     TopBarRig rig;
     editortest::GestureRecorder recorder (rig.processor);
 
+    const std::map<int, juce::String> icons {
+        { 1, pathText (QV::PathDatas::bandLayout1, sizeof (QV::PathDatas::bandLayout1)) },
+        { 2, pathText (QV::PathDatas::bandLayout2, sizeof (QV::PathDatas::bandLayout2)) },
+        { 3, pathText (QV::PathDatas::bandLayout3, sizeof (QV::PathDatas::bandLayout3)) },
+        { 4, pathText (QV::PathDatas::bandLayout4, sizeof (QV::PathDatas::bandLayout4)) },
+    };
+
+    EXPECT_EQ (rig.bar.numBandsLook.iconPath.toString(), icons.at (4));   // right from the start
+
     for (const int expected : { 1, 2, 3, 4 })
     {
         rig.bar.cycleNumBands();
         EXPECT_EQ (valueOf (rig.processor, "numBands"), (float) expected);
         EXPECT_EQ (rig.bar.numActiveBands, expected);
+        EXPECT_EQ (rig.bar.numBandsLook.iconPath.toString(), icons.at (expected));
     }
 
     const auto counts = recorder.of ("numBands");
@@ -115,7 +134,11 @@ TEST (TopBar, BandCountButtonCyclesWithOneGesturePerClick)
     // Automation moves the count shown, without a gesture of the bar's own.
     rig.processor.apvts.getParameter ("numBands")->setValueNotifyingHost (rig.processor.apvts.getParameter ("numBands")->convertTo0to1 (2.0f));
     EXPECT_EQ (rig.bar.numActiveBands, 2);
+    EXPECT_EQ (rig.bar.numBandsLook.iconPath.toString(), icons.at (2));
     EXPECT_EQ (recorder.of ("numBands").begins, 4);
+
+    EXPECT_EQ (rig.bar.settingsLook.iconPath.toString(), pathText (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton)));
+    EXPECT_EQ (rig.bar.randomizeLook.iconPath.toString(), pathText (QV::PathDatas::randomize, sizeof (QV::PathDatas::randomize)));
 }
 
 TEST (TopBar, ReleaseInsideTheTitleTogglesTheGlobalBypassWithoutGesture)

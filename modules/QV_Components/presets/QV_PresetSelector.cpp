@@ -59,7 +59,19 @@ PresetSelector::PresetSelector (const juce::File& folder,
 
     presetBox.setLookAndFeel (&dropdownLook);
     updatePresetsList();
-    presetBox.onChange = [this] { loadPreset (presetBox.getSelectedId()); };
+    // The box never keeps a selection, so choosing the current preset again reloads it. The choice is
+    // cleared here, where it is taken, and nowhere else: a choice is delivered a message later, and
+    // clearing it anywhere in between (the mark's timer, say) would lose it.
+    presetBox.onChange = [this]
+    {
+        const auto chosen = presetBox.getSelectedId();
+
+        if (chosen == 0)
+            return;
+
+        presetBox.setSelectedId (0, juce::dontSendNotification);
+        loadPreset (chosen);
+    };
 
     addAndMakeVisible (presetBox);
     addAndMakeVisible (saveButton);
@@ -104,9 +116,6 @@ void PresetSelector::updatePresetsList()
         for (size_t i = 0; i < listedPresets.size(); ++i)
             if (listedPresets[i].file.getFullPathName() == path)
                 presetId = (int) i + 2;
-
-    // The box just lost its selection; show the current name again.
-    updatePresetName (false, false);
 }
 
 void PresetSelector::updatePresetName (bool addMark, bool removeMark)
@@ -129,9 +138,6 @@ void PresetSelector::updatePresetName (bool addMark, bool removeMark)
         presetBox.repaint();
     }
 
-    // The box never keeps a selection, so choosing the current preset again reloads it.
-    if (presetBox.getSelectedId() != 0)
-        presetBox.setSelectedId (0, juce::sendNotificationAsync);
 }
 
 void PresetSelector::restoreSelectedPreset()
