@@ -158,62 +158,54 @@ TEST (PresetFiles, Version1IsTheMajorNumberOneOrNoVersionAtAll)
     }
 }
 
-TEST (PresetFiles, Version1ThreeBandPresetIsConvertedToTheFourBandLayout)
+TEST (PresetFiles, CheckedInPresetsLoadConvertedWhenWrittenByVersion1)
 {
-    SelectorRig rig;
-    setDistinctValues (rig.processor, rig.ids);
-    loadFixture (rig, "v1-three-band.qvpreset");
-
-    const std::map<juce::String, float> expected {
-        { "numBands", 3.0f }, { "lowBandCutoff", 0.2f }, { "midBandCutoff", 0.6f }, { "highBandCutoff", 0.75f },
-        { "mixBand1", 0.3f }, { "mixBand2", 0.6f }, { "mixBand3", 0.9f }, { "mixBand4", 0.0f },
-        { "driveBand3", 0.7f }, { "inputBand1", -0.5f }, { "outputBand3", 0.25f },
-        { "distIndexBand1", 1.0f }, { "distIndexBand2", 17.0f }, { "distIndexBand3", 48.0f }, { "distIndexBand4", 1.0f },
-        { "soloBand3", 1.0f }, { "soloBand1", 0.0f }, { "bypassBand2", 1.0f }, { "processAttackBand1", 1.0f },
-        { "processReleaseBand3", 1.0f }, { "inputAutoCompBand2", 1.0f },
-        { "dynamicsSensitivityBand1", 0.0f }, { "dynamicsSensitivityBand4", 0.0f },
-        { "bandLock", 1.0f }, { "oversampleRate", 2.0f }, { "masterMix", 0.8f }, { "masterInput", 0.1f },
-        { "masterOutput", -0.2f }, { "masterInputAutoComp", 1.0f }, { "softerMultibandSlope", 1.0f }, { "linearPhase", 0.0f },
+    struct Case
+    {
+        const char* file;
+        std::map<juce::String, float> expected;
     };
 
-    for (const auto& [id, value] : expected)
-        EXPECT_FLOAT_EQ (valueOf (rig.processor, id), value) << id;
+    const std::vector<Case> cases {
+        // Three bands named Low, Mid and High; the old upper crossover becomes the middle one.
+        { "v1-three-band.qvpreset",
+          { { "numBands", 3.0f }, { "lowBandCutoff", 0.2f }, { "midBandCutoff", 0.6f }, { "highBandCutoff", 0.75f },
+            { "mixBand1", 0.3f }, { "mixBand2", 0.6f }, { "mixBand3", 0.9f }, { "mixBand4", 0.0f },
+            { "driveBand3", 0.7f }, { "inputBand1", -0.5f }, { "outputBand3", 0.25f },
+            { "distIndexBand1", 1.0f }, { "distIndexBand2", 17.0f }, { "distIndexBand3", 48.0f }, { "distIndexBand4", 1.0f },
+            { "soloBand3", 1.0f }, { "soloBand1", 0.0f }, { "bypassBand2", 1.0f }, { "processAttackBand1", 1.0f },
+            { "processReleaseBand3", 1.0f }, { "inputAutoCompBand2", 1.0f },
+            { "dynamicsSensitivityBand1", 0.0f }, { "dynamicsSensitivityBand4", 0.0f },
+            { "bandLock", 1.0f }, { "oversampleRate", 2.0f }, { "masterMix", 0.8f }, { "masterInput", 0.1f },
+            { "masterOutput", -0.2f }, { "masterInputAutoComp", 1.0f }, { "softerMultibandSlope", 1.0f }, { "linearPhase", 0.0f } } },
 
-    // The mark compares with the converted values, so nothing shows as changed after the load.
-    rig.selector->checkModifiedMark();
-    EXPECT_EQ (rig.processor.presetName.get(), "v1-three-band");
-}
+        // One band without suffixes and without a version; no upper crossover in the file.
+        { "v1-one-band.qvpreset",
+          { { "numBands", 1.0f }, { "lowBandCutoff", 0.3f }, { "midBandCutoff", 0.5f }, { "highBandCutoff", 0.75f },
+            { "mixBand1", 0.7f }, { "driveBand1", 0.4f }, { "inputBand1", 0.2f }, { "outputBand1", -0.3f },
+            { "distIndexBand1", 5.0f }, { "bypassBand1", 1.0f }, { "processReleaseBand1", 1.0f }, { "inputAutoCompBand1", 1.0f },
+            { "soloBand1", 0.0f }, { "mixBand2", 0.0f }, { "distIndexBand3", 1.0f }, { "masterMix", 0.5f } } },
 
-TEST (PresetFiles, Version1OneBandPresetFillsTheFirstBandOnly)
-{
-    SelectorRig rig;
-    setDistinctValues (rig.processor, rig.ids);
-    loadFixture (rig, "v1-one-band.qvpreset");
-
-    const std::map<juce::String, float> expected {
-        { "numBands", 1.0f }, { "lowBandCutoff", 0.3f }, { "midBandCutoff", 0.5f }, { "highBandCutoff", 0.75f },
-        { "mixBand1", 0.7f }, { "driveBand1", 0.4f }, { "inputBand1", 0.2f }, { "outputBand1", -0.3f },
-        { "distIndexBand1", 5.0f }, { "bypassBand1", 1.0f }, { "processReleaseBand1", 1.0f }, { "inputAutoCompBand1", 1.0f },
-        { "soloBand1", 0.0f }, { "mixBand2", 0.0f }, { "distIndexBand3", 1.0f }, { "masterMix", 0.5f },
+        // Written by this version: a stale "multiband" attribute and old band names are ignored.
+        { "current-with-multiband.qvpreset",
+          { { "numBands", 2.0f }, { "midBandCutoff", 0.45f }, { "highBandCutoff", 0.65f }, { "mixBand1", 0.5f },
+            { "distIndexBand2", 12.0f }, { "driveBand1", 0.0f } } },
     };
 
-    for (const auto& [id, value] : expected)
-        EXPECT_FLOAT_EQ (valueOf (rig.processor, id), value) << id;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        SelectorRig rig;
+        setDistinctValues (rig.processor, rig.ids);
+        loadFixture (rig, c.file);
 
-    rig.selector->checkModifiedMark();
-    EXPECT_EQ (rig.processor.presetName.get(), "v1-one-band");
-}
+        for (const auto& [id, value] : c.expected)
+            EXPECT_FLOAT_EQ (valueOf (rig.processor, id), value) << id;
 
-TEST (PresetFiles, CurrentPresetWithAStaleMultibandAttributeIsNotConverted)
-{
-    SelectorRig rig;
-    loadFixture (rig, "current-with-multiband.qvpreset");
-
-    EXPECT_EQ (valueOf (rig.processor, "numBands"), 2.0f);
-    EXPECT_FLOAT_EQ (valueOf (rig.processor, "midBandCutoff"), 0.45f);
-    EXPECT_FLOAT_EQ (valueOf (rig.processor, "highBandCutoff"), 0.65f);
-    EXPECT_FLOAT_EQ (valueOf (rig.processor, "mixBand1"), 0.5f);
-    EXPECT_EQ (valueOf (rig.processor, "distIndexBand2"), 12.0f);
+        // The mark compares with the converted values, so nothing shows as changed after the load.
+        rig.selector->checkModifiedMark();
+        EXPECT_EQ (rig.processor.presetName.get(), juce::String (c.file).upToFirstOccurrenceOf (".", false, false));
+    }
 }
 
 TEST (PresetFiles, OddNumbersLoadAsDefaultsOrClampedNeverAsNaN)
