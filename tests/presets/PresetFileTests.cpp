@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace presettest;
 
@@ -295,4 +297,34 @@ TEST (PresetFiles, FilesThatAreNotPresetsChangeNothingAndAreReported)
         rig.selector->loadPreset (rig.idOf (good));
         file.deleteFile();
     }
+}
+
+TEST (PresetFiles, PipesDevicesAndHugeFilesAreNeitherListedNorRead)
+{
+    SelectorRig rig;
+    rig.folder.getChildFile ("Odd").createDirectory();
+    ASSERT_EQ (::mkfifo (rig.folder.getChildFile ("Odd/Pipe.qvpreset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::symlink ("/dev/zero", rig.folder.getChildFile ("Odd/Zero.qvpreset").getFullPathName().toRawUTF8()), 0);
+    const auto swapped = rig.put ("Odd/Swapped.qvpreset", "<xmlToSave plugin_version=\"2.1.0\"/>");
+    const auto huge = rig.put ("Odd/Huge.qvpreset", "<xmlToSave plugin_version=\"2.1.0\" preset_name=\"" + juce::String::repeatedString ("x", 2 << 20) + "\"/>");
+    rig.selector->updatePresetsList();
+
+    ASSERT_EQ (rig.selector->getListedPresets().size(), 2u);
+    EXPECT_EQ (rig.idOf (huge), 2);
+    EXPECT_EQ (rig.idOf (swapped), 3);
+
+    // Replaced by a pipe after the list was made: reading it would wait for a writer forever.
+    ASSERT_TRUE (swapped.deleteFile());
+    ASSERT_EQ (::mkfifo (swapped.getFullPathName().toRawUTF8(), 0600), 0);
+
+    setDistinctValues (rig.processor, rig.ids);
+    const auto before = valuesOf (rig.processor);
+
+    rig.selector->loadPreset (3);
+    rig.selector->loadPreset (2);
+
+    EXPECT_EQ (valuesOf (rig.processor), before);
+    ASSERT_EQ (rig.problems.size(), 2);
+    EXPECT_TRUE (rig.problems[0].contains ("Swapped.qvpreset"));
+    EXPECT_TRUE (rig.problems[1].contains ("too large"));
 }

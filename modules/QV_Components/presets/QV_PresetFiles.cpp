@@ -5,6 +5,7 @@
  #include <cstdlib>
  #include <cstring>
  #include <fcntl.h>
+ #include <sys/stat.h>
  #include <unistd.h>
 #endif
 
@@ -43,13 +44,21 @@ namespace
         juce::String path;   // ties between equal names go by path: the same prefix within a category
     };
 
+    /** A plain file (links followed): not a folder, a named pipe or a device, which would block a read
+        or never end it. */
+    bool isRegularFile (const juce::File& file)
+    {
+       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        struct stat info;
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+       #else
+        return file.existsAsFile();
+       #endif
+    }
+
     bool isPresetFile (const juce::DirectoryEntry& item)
     {
-        if (! item.getFile().getFileName().contains (extension()))
-            return false;
-
-        // The iterator reports a dangling link as an empty file; a second look tells them apart.
-        return item.getFileSize() > 0 || item.getFile().existsAsFile();
+        return item.getFile().getFileName().contains (extension()) && isRegularFile (item.getFile());
     }
 
     /** Walks a folder for preset files. ancestors holds the real paths of the folders being walked, so
@@ -194,17 +203,27 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& pr
         return {};
     }
 
-    if (file.getSize() > maxFileSize)
+    if (! isRegularFile (file))
     {
-        problem = quoted + " is too large to be a preset.";
+        problem = quoted + " is not a file that can be read as a preset.";
         return {};
     }
 
+    // Never more than a preset can be, even if the file grows while it is read.
     juce::MemoryBlock data;
+    juce::FileInputStream in (file);
 
-    if (! file.loadFileAsData (data))
+    if (in.failedToOpen())
     {
-        problem = quoted + " could not be read.";
+        problem = quoted + " could not be read (" + in.getStatus().getErrorMessage() + ").";
+        return {};
+    }
+
+    in.readIntoMemoryBlock (data, maxFileSize + 1);
+
+    if ((juce::int64) data.getSize() > maxFileSize)
+    {
+        problem = quoted + " is too large to be a preset.";
         return {};
     }
 
