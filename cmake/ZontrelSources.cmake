@@ -3,7 +3,7 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessor.cpp
     plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
-    plugin/PluginEditor.cpp
+    plugin/editor/PluginEditor.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp
     data/DistortionTables.cpp

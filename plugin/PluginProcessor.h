@@ -124,6 +124,9 @@ public:
     std::vector<QV::ThemeManager::Theme> themes = QV::ThemeManager::createBuiltInThemes();
     std::vector<QV::ThemeManager::Theme>* const activeThemes = &themes;
 
+    /** The theme every painter uses: the entry of the active table at themeIndex (message thread). */
+    const QV::ThemeManager::Theme& getCurrentTheme() const noexcept { return (*activeThemes)[(size_t) (int) themeIndex]; }
+
     //==============================================================================
     /** Read-only views for tests and benchmarks. */
     float getProcessingSampleRate() const noexcept { return processingSampleRate; }

@@ -17,3 +17,5 @@
 #include "analysis/QV_FrequencyVisualizer.cpp"
 #include "themes/QV_ThemeManager.cpp"
 #include "state/QV_UntrustedText.cpp"
+#include "state/QV_UserFolders.cpp"
+#include "state/QV_PreferencesManager.cpp"

@@ -16,7 +16,7 @@
    license:            GPL-3.0-or-later
    minimumCppStandard: 17
 
-   dependencies:       juce_audio_processors, juce_dsp, juce_gui_basics
+   dependencies:       juce_audio_processors, juce_data_structures, juce_dsp, juce_gui_basics
    linuxPackages:      fftw3f
    linuxLibs:          fftw3f_threads
 
@@ -49,3 +49,5 @@
 #include "themes/QV_ThemeManager.h"
 #include "state/QV_LockedValue.h"
 #include "state/QV_UntrustedText.h"
+#include "state/QV_UserFolders.h"
+#include "state/QV_PreferencesManager.h"

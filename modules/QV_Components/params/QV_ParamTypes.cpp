@@ -24,14 +24,14 @@ namespace
 }
 
 //==============================================================================
-GenericRange::GenericRange (const juce::ParameterID& parameterID, const juce::String& name,
-                            juce::NormalisableRange<float> range, float defaultValue, const Options& opts)
-    : MetaParameter<juce::AudioParameterFloat> (parameterID, name, range, defaultValue),
+GenericRange::GenericRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                            juce::NormalisableRange<float> valueRange, float defaultPlainValue, const Options& opts)
+    : MetaParameter<juce::AudioParameterFloat> (parameterID, parameterName, valueRange, defaultPlainValue),
       options (opts)
 {
 }
 
-juce::String GenericRange::formatValueToString (float value, float normalisedValue) const
+juce::String GenericRange::formatValueToString (float plainValue, float normalisedValue) const
 {
     if (options.textAtMin.isNotEmpty() && nearlyEqual (normalisedValue, 0.0f))
         return options.textAtMin;
@@ -40,7 +40,7 @@ juce::String GenericRange::formatValueToString (float value, float normalisedVal
         return options.textAtMax;
 
     const auto factor = (float) (int) std::pow (10.0, (double) options.decimals);
-    const auto rounded = NumberText::roundHalfAwayFromZero (value * factor) / factor;
+    const auto rounded = NumberText::roundHalfAwayFromZero (plainValue * factor) / factor;
 
     auto text = NumberText::formatGeneral ((double) rounded);
 
@@ -88,10 +88,10 @@ float GenericRange::getValueForText (const juce::String& text) const
 }
 
 //==============================================================================
-LinearRange::LinearRange (const juce::ParameterID& parameterID, const juce::String& name,
-                          juce::NormalisableRange<float> range, float defaultValue, const Options& opts,
+LinearRange::LinearRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                          juce::NormalisableRange<float> valueRange, float defaultPlainValue, const Options& opts,
                           float minShown, float maxShown)
-    : GenericRange (parameterID, name, range, defaultValue, opts),
+    : GenericRange (parameterID, parameterName, valueRange, defaultPlainValue, opts),
       displayMin (minShown),
       displayMax (maxShown)
 {
@@ -112,9 +112,9 @@ float LinearRange::getValueForText (const juce::String& text) const
 }
 
 //==============================================================================
-Precentage::Precentage (const juce::ParameterID& parameterID, const juce::String& name,
-                        juce::NormalisableRange<float> range, float defaultValue)
-    : MetaParameter<juce::AudioParameterFloat> (parameterID, name, range, defaultValue)
+Precentage::Precentage (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                        juce::NormalisableRange<float> valueRange, float defaultPlainValue)
+    : MetaParameter<juce::AudioParameterFloat> (parameterID, parameterName, valueRange, defaultPlainValue)
 {
 }
 
@@ -127,18 +127,18 @@ juce::String Precentage::getText (float normalisedValue, int) const
 
 float Precentage::getValueForText (const juce::String& text) const
 {
-    const auto value = toFiniteFloat (NumberText::readLeadingNumber (text.removeCharacters ("%").trim()));
+    const auto percent = toFiniteFloat (NumberText::readLeadingNumber (text.removeCharacters ("%").trim()));
 
-    if (value < 0.0f)
+    if (percent < 0.0f)
         return 0.0f;
 
-    return juce::jmin (value, 100.0f) / 100.0f;
+    return juce::jmin (percent, 100.0f) / 100.0f;
 }
 
 //==============================================================================
-FullFrequencyRange::FullFrequencyRange (const juce::ParameterID& parameterID, const juce::String& name,
-                                        juce::NormalisableRange<float> range, float defaultValue)
-    : MetaParameter<juce::AudioParameterFloat> (parameterID, name, range, defaultValue)
+FullFrequencyRange::FullFrequencyRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                                        juce::NormalisableRange<float> valueRange, float defaultPlainValue)
+    : MetaParameter<juce::AudioParameterFloat> (parameterID, parameterName, valueRange, defaultPlainValue)
 {
 }
 
@@ -168,30 +168,30 @@ float FullFrequencyRange::getValueForText (const juce::String& text) const
     else
         hz = NumberText::readLeadingNumber (t);
 
-    const auto& range = fullFrequencyRange;
-    const auto clamped = clampUpperFirst (toFiniteFloat (hz), range.start, range.end);
-    return range.convertTo0to1 (clamped);
+    const auto& frequencies = fullFrequencyRange;
+    const auto clamped = clampUpperFirst (toFiniteFloat (hz), frequencies.start, frequencies.end);
+    return frequencies.convertTo0to1 (clamped);
 }
 
 //==============================================================================
-OptionInt::OptionInt (const juce::ParameterID& parameterID, const juce::String& name,
-                      int minimum, int maximum, int defaultValue, const std::vector<juce::String>& names)
-    : MetaParameter<juce::AudioParameterInt> (parameterID, name, minimum, maximum, defaultValue),
+OptionInt::OptionInt (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                      int minimum, int maximum, int defaultIntValue, const std::vector<juce::String>& names)
+    : MetaParameter<juce::AudioParameterInt> (parameterID, parameterName, minimum, maximum, defaultIntValue),
       optionNames (names)
 {
 }
 
 juce::String OptionInt::getText (float normalisedValue, int) const
 {
-    const auto& range = getNormalisableRange();
-    const auto value = (int) std::floor (range.convertFrom0to1 (normalisedValue) + 0.5f);
-    const auto index = value - (int) range.start;
+    const auto& optionRange = getNormalisableRange();
+    const auto option = (int) std::floor (optionRange.convertFrom0to1 (normalisedValue) + 0.5f);
+    const auto index = option - (int) optionRange.start;
 
     // A name list shorter than the range must not be read past its end: show the number instead.
     if (juce::isPositiveAndBelow (index, (int) optionNames.size()))
         return optionNames[(size_t) index];
 
-    return juce::String (value);
+    return juce::String (option);
 }
 
 float OptionInt::getValueForText (const juce::String& text) const

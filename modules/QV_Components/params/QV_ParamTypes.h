@@ -29,15 +29,15 @@ namespace ParamTypes
             juce::String textAtMax;
         };
 
-        GenericRange (const juce::ParameterID& parameterID, const juce::String& name,
-                      juce::NormalisableRange<float> range, float defaultValue, const Options& options);
+        GenericRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                      juce::NormalisableRange<float> valueRange, float defaultPlainValue, const Options& options);
 
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
 
         /** The display text of a plain value; the normalised value only decides whether a text at the
             minimum or maximum replaces the number. */
-        juce::String formatValueToString (float value, float normalisedValue) const;
+        juce::String formatValueToString (float plainValue, float normalisedValue) const;
 
         const Options options;
 
@@ -54,8 +54,8 @@ namespace ParamTypes
     class LinearRange : public GenericRange
     {
     public:
-        LinearRange (const juce::ParameterID& parameterID, const juce::String& name,
-                     juce::NormalisableRange<float> range, float defaultValue, const Options& options,
+        LinearRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                     juce::NormalisableRange<float> valueRange, float defaultPlainValue, const Options& options,
                      float displayMin, float displayMax);
 
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
@@ -69,8 +69,8 @@ namespace ParamTypes
     class Precentage : public MetaParameter<juce::AudioParameterFloat>
     {
     public:
-        Precentage (const juce::ParameterID& parameterID, const juce::String& name,
-                    juce::NormalisableRange<float> range, float defaultValue);
+        Precentage (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                    juce::NormalisableRange<float> valueRange, float defaultPlainValue);
 
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
@@ -80,8 +80,8 @@ namespace ParamTypes
     class FullFrequencyRange : public MetaParameter<juce::AudioParameterFloat>
     {
     public:
-        FullFrequencyRange (const juce::ParameterID& parameterID, const juce::String& name,
-                            juce::NormalisableRange<float> range, float defaultValue);
+        FullFrequencyRange (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                            juce::NormalisableRange<float> valueRange, float defaultPlainValue);
 
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
@@ -91,8 +91,8 @@ namespace ParamTypes
     class OptionInt : public MetaParameter<juce::AudioParameterInt>
     {
     public:
-        OptionInt (const juce::ParameterID& parameterID, const juce::String& name,
-                   int minimum, int maximum, int defaultValue, const std::vector<juce::String>& names);
+        OptionInt (const juce::ParameterID& parameterID, const juce::String& parameterName,
+                   int minimum, int maximum, int defaultIntValue, const std::vector<juce::String>& names);
 
         juce::String getText (float normalisedValue, int maximumStringLength) const override;
         float getValueForText (const juce::String& text) const override;
