@@ -4,6 +4,9 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/editor/PluginEditor.cpp
+    plugin/editor/CutoffLabel.cpp
+    plugin/editor/SpectrumDrawer.cpp
+    plugin/editor/SpectrumAnalyzer.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp
     data/DistortionTables.cpp
