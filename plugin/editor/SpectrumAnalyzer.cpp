@@ -53,7 +53,12 @@ void SpectrumAnalyzer::drawFreqMark (juce::Graphics& g, const juce::Rectangle<fl
                                      const juce::String& text, float frequency)
 {
     g.setColour (processor.getCurrentTheme().text);
+    g.drawText (text, getFreqMarkBox (area, text, frequency), juce::Justification::centred, true);
+}
 
+juce::Rectangle<float> SpectrumAnalyzer::getFreqMarkBox (const juce::Rectangle<float>& area,
+                                                         const juce::String& text, float frequency) const
+{
     float x = 0.0f;
 
     // The end labels would stick out of the row if centred on their frequencies.
@@ -65,6 +70,5 @@ void SpectrumAnalyzer::drawFreqMark (juce::Graphics& g, const juce::Rectangle<fl
         x = (float) drawerBounds.getX() + (float) drawerBounds.getWidth() * processor.frequencyRange.convertTo0to1 (frequency)
             - halfLabelWidth;
 
-    g.drawText (text, juce::Rectangle<float> (x, area.getY(), area.getWidth(), area.getHeight()),
-                juce::Justification::centred, true);
+    return { x, area.getY(), area.getWidth(), area.getHeight() };
 }

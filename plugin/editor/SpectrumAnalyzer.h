@@ -17,6 +17,9 @@ public:
         the ends of the row, the others centred under their frequency in the spectrum area. */
     void drawFreqMark (juce::Graphics& g, const juce::Rectangle<float>& area, const juce::String& text, float frequency);
 
+    /** The box drawFreqMark draws a label in. */
+    juce::Rectangle<float> getFreqMarkBox (const juce::Rectangle<float>& area, const juce::String& text, float frequency) const;
+
     SpectrumDrawer spectrumDrawer;
     ZontrelAudioProcessor& processor;
     float labelWidth = 0.0f;

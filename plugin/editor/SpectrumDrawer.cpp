@@ -120,6 +120,12 @@ void SpectrumDrawer::placeSlider (CutoffSlider& slider, int x)
     repaint();
 }
 
+void SpectrumDrawer::placeAllSliders()
+{
+    for (auto* slider : { &lowSlider, &midSlider, &highSlider })
+        placeSlider (*slider, xOfParameter (*slider));
+}
+
 void SpectrumDrawer::pushDown (CutoffSlider& slider, float highestValue)
 {
     if (slider.parameter.getValue() > highestValue)
@@ -149,6 +155,11 @@ void SpectrumDrawer::updateSlidersVisibility (int numBands)
         pushDown (lowSlider, highSlider.parameter.getValue() - 2.0f * minimumSpacing);
         pushDown (midSlider, highSlider.parameter.getValue() - minimumSpacing);
     }
+
+    // Which neighbours limit a handle depends on the band count: a handle held back by a neighbour that
+    // is no longer in use goes back to where its value says.
+    if (hasBeenSized)
+        placeAllSliders();
 
     repaint();
 }
@@ -233,8 +244,7 @@ void SpectrumDrawer::resized()
     hasBeenSized = true;
     minGapPixels = (int) ((float) getWidth() * 0.04f) + 1;
 
-    for (auto* slider : { &lowSlider, &midSlider, &highSlider })
-        placeSlider (*slider, xOfParameter (*slider));
+    placeAllSliders();
 
     visualizer.strokeDivisor = 40.0f;
     visualizer.minSegmentDivisor = 150.0f;

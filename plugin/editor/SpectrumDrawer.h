@@ -62,6 +62,7 @@ public:
 private:
     void onCutoffChanged (CutoffSlider&, float value);
     void placeSlider (CutoffSlider&, int x);
+    void placeAllSliders();
     int xOfValue (float value) const;
     int xOfParameter (const CutoffSlider&) const;
     void pushDown (CutoffSlider&, float highestValue);
