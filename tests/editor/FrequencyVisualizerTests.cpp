@@ -35,6 +35,15 @@ struct FedVisualizer
     }
 
     float level (int bin) const { return visualizer.analyzer.levels[(size_t) bin]; }
+
+    /** The settings and size the spectrum display gives its visualiser at the default editor size. */
+    void layOutAsTheDisplay()
+    {
+        visualizer.strokeDivisor = 40.0f;
+        visualizer.minSegmentDivisor = 150.0f;
+        visualizer.curveColour = looktest::accentColour;
+        visualizer.setSize (728, 120);
+    }
 };
 
 std::vector<float> sine (float amplitude, float frequency, float sampleRate, int length = fftSize)
@@ -274,10 +283,9 @@ TEST (FrequencyVisualizerAnalysis, WarmedUpTickAllocatesNothing)
 //==============================================================================
 TEST (FrequencyVisualizerDrawing, GeometryAtTheDisplaysSize)
 {
-    QV::FrequencyVisualizer visualizer ({});
-    visualizer.strokeDivisor = 40.0f;
-    visualizer.minSegmentDivisor = 150.0f;
-    visualizer.setSize (728, 120);
+    FedVisualizer fed;
+    fed.layOutAsTheDisplay();
+    const auto& visualizer = fed.visualizer;
 
     EXPECT_EQ (visualizer.drawArea, juce::Rectangle<float> (1.5f, 1.5f, 725.0f, 117.0f));
     EXPECT_FLOAT_EQ (visualizer.strokeType.getStrokeThickness(), 3.0f);
@@ -297,11 +305,8 @@ TEST (FrequencyVisualizerDrawing, GeometryAtTheDisplaysSize)
 TEST (FrequencyVisualizerDrawing, SilenceIsAFlatLineOnTheBottom)
 {
     FedVisualizer fed;
+    fed.layOutAsTheDisplay();
     auto& v = fed.visualizer;
-    v.strokeDivisor = 40.0f;
-    v.minSegmentDivisor = 150.0f;
-    v.curveColour = looktest::accentColour;
-    v.setSize (728, 120);
     fed.tickWith ({});
 
     const auto image = looktest::render (v);
@@ -321,11 +326,8 @@ TEST (FrequencyVisualizerDrawing, SilenceIsAFlatLineOnTheBottom)
 TEST (FrequencyVisualizerDrawing, PeakStandsAtItsFrequency)
 {
     FedVisualizer fed;
+    fed.layOutAsTheDisplay();
     auto& v = fed.visualizer;
-    v.strokeDivisor = 40.0f;
-    v.minSegmentDivisor = 150.0f;
-    v.curveColour = looktest::accentColour;
-    v.setSize (728, 120);
     fed.tickWith (sine (1.0f, 186.0f * binHz44k, 44100.0f));
 
     const auto image = looktest::render (v);
