@@ -99,7 +99,7 @@ private:
     juce::TextButton previousButton, nextButton;
 
     juce::PathStrokeType curveStroke { 1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
-    juce::Path curvePath; // rebuilt at every paint; kept only so that its storage is reused
+    juce::Path curvePath, strokedCurve; // rebuilt at every paint; kept only so that their storage is reused
 
     QV::BasicLinearSlider inputSlider { QV::BasicLinearSlider::vertical, 3.3f };
     QV::BasicLinearSlider outputSlider { QV::BasicLinearSlider::vertical, 3.3f };

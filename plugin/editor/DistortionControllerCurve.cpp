@@ -65,8 +65,10 @@ void DistortionController::paint (juce::Graphics& g)
             g.fillRect (getMeterBand());
         }
 
+        // Stroked into a member so that its storage is reused from paint to paint.
+        curveStroke.createStrokedPath (strokedCurve, curvePath, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
         g.setColour (theme.dimmed);
-        g.strokePath (curvePath, curveStroke);
+        g.fillPath (strokedCurve);
 
         drawMarker (g, theme);
 
