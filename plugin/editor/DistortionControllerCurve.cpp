@@ -24,7 +24,8 @@ void DistortionController::buildTransferCurve (juce::Path& path) const
     if (! (width > 0.0f))
         return;
 
-    // About two points per pixel of width; x accumulates in single precision as the curve's own steps do.
+    // About two points per pixel of width; x accumulates in single precision, so the last point lies just
+    // below 1.
     const auto step = 1.0f / width;
     path.preallocateSpace (3 * ((int) (2.0f * width) + 2));
 
