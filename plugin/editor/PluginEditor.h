@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "BottomBar.h"
 #include "DistortionController.h"
+#include "SpectrumAnalyzer.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -56,7 +57,7 @@ public:
     DistortionController distortionController2 { processorRef, "Band2", processorRef.bandDistortions[1], animateDistFuncs };
     DistortionController distortionController3 { processorRef, "Band3", processorRef.bandDistortions[2], animateDistFuncs };
     DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
-    juce::Component spectrumAnalyzer;
+    SpectrumAnalyzer spectrumAnalyzer { processorRef };
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
     BottomBar bottomBar { processorRef };
