@@ -156,24 +156,35 @@ void ZontrelAudioProcessorEditor::timerCallback()
     if (! initialised && processorRef.ready.load())
         initialised = true;
 
+    auto& visualizer = spectrumAnalyzer.spectrumDrawer.visualizer;
+
     // 2. Refresh rate. A rate of 0 or less would stop JUCE's timer for good and freeze the window.
     const auto wantedRate = 60;
 
     if (wantedRate > 0 && wantedRate != currentRefreshRate)
     {
         currentRefreshRate = wantedRate;
+        visualizer.setRefreshRate (wantedRate);
         startTimerHz (wantedRate);
     }
 
-    // 3. Sample rate of the spectrum; a NaN never equals, so it counts as a change.
+    // 3. Sample rate of the spectrum; a NaN never equals, so it counts as a change (the analyser keeps its
+    //    last good rate for one that is not).
     const auto sampleRate = processorRef.uiSampleRate.load();
 
     if (! (sampleRate == lastSampleRate))
+    {
         lastSampleRate = sampleRate;
+        visualizer.analyzer.reset (sampleRate);
+        visualizer.resized();
+    }
 
     // 4. Curve animation: every tick repaints the band panels, which read the live dynamics and meters.
     for (auto* panel : bandPanels())
         panel->repaint();
+
+    // 5. Spectrum: drain what the audio thread queued and analyse the latest window.
+    visualizer.updateSpectrum();
 
     // 6. A repaint the panels asked for (a curve change).
     if (processorRef.repaintRequested.exchange (false))
@@ -194,6 +205,7 @@ void ZontrelAudioProcessorEditor::applyBandCount (int numBands)
     for (auto* panel : bandPanels())
     {
         const auto active = band++ <= numBands || numBands < 1 || numBands > 4;
+        panel->inactive = ! active;
         panel->repaint();
         panel->setInterceptsMouseClicks (active, active);
     }
@@ -201,7 +213,7 @@ void ZontrelAudioProcessorEditor::applyBandCount (int numBands)
     repaint();
 }
 
-std::array<juce::Component*, 4> ZontrelAudioProcessorEditor::bandPanels()
+std::array<DistortionController*, 4> ZontrelAudioProcessorEditor::bandPanels()
 {
     return { &distortionController1, &distortionController2, &distortionController3, &distortionController4 };
 }

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 #include "BottomBar.h"
+#include "DistortionController.h"
+#include "SpectrumAnalyzer.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -51,8 +53,11 @@ public:
     bool animateDistFuncs = true;
     float lastSampleRate = 0.0f;
 
-    juce::Component distortionController1, distortionController2, distortionController3, distortionController4;
-    juce::Component spectrumAnalyzer;
+    DistortionController distortionController1 { processorRef, "Band1", processorRef.bandDistortions[0], animateDistFuncs };
+    DistortionController distortionController2 { processorRef, "Band2", processorRef.bandDistortions[1], animateDistFuncs };
+    DistortionController distortionController3 { processorRef, "Band3", processorRef.bandDistortions[2], animateDistFuncs };
+    DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
+    SpectrumAnalyzer spectrumAnalyzer { processorRef };
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
     BottomBar bottomBar { processorRef };
@@ -68,7 +73,7 @@ public:
 private:
     void onBypassAllChanged (float value);
     void applyBandCount (int numBands);
-    std::array<juce::Component*, 4> bandPanels();
+    std::array<DistortionController*, 4> bandPanels();
 
     // The first sizing happens before the stored width is read; only sizes from then on are stored.
     bool storesWidth = false;
