@@ -266,7 +266,8 @@ void SettingsPanel::paint (juce::Graphics& g)
     }
 
     versionLabel.setColour (juce::Label::textColourId, theme.dimmed);
-    saveStatusLabel.setColour (juce::Label::textColourId, theme.dimmed);
+    // The failure must be read: the dimmed colour is too faint for small text in the light themes.
+    saveStatusLabel.setColour (juce::Label::textColourId, theme.text);
 
     for (auto* label : { &guiLabel, &fpsLabel, &animDistFuncsLabel, &hardClipLabel })
         label->setColour (juce::Label::textColourId, theme.text);
@@ -311,8 +312,8 @@ void SettingsPanel::resized()
     versionArea = area.removeFromTop (trunc ((float) area.getHeight(), 5.0f));
     versionLabel.setFont (QV::getFontDaysOne ((float) versionArea.getHeight() * 0.5f));
 
-    // The bottom quarter of the version row, under the version text.
-    saveStatusArea = versionArea.withTrimmedTop (versionArea.getHeight() - versionArea.getHeight() / 4);
+    // The bottom third of the version row, under the version text.
+    saveStatusArea = versionArea.withTrimmedTop (versionArea.getHeight() - versionArea.getHeight() / 3);
     saveStatusLabel.setFont (QV::getFontDaysOne ((float) saveStatusArea.getHeight() / 1.3f));
 
     const int w = area.getWidth();

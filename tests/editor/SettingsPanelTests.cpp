@@ -287,7 +287,7 @@ TEST_F (SettingsFixture, AFailedSaveIsShownUntilASaveSucceeds)
         EXPECT_TRUE (preferences->saveFailed());
         EXPECT_TRUE (p.saveStatusLabel.isVisible());
         EXPECT_EQ (p.saveStatusLabel.getText(), "Settings could not be saved");
-        EXPECT_EQ (p.saveStatusLabel.getBounds(), Rect (250, 79, 300, 17));
+        EXPECT_EQ (p.saveStatusLabel.getBounds(), Rect (250, 74, 300, 22));
 
         // The values stay for this editor and the next write succeeds once the folder can be written.
         if (readOnlyFolder)
