@@ -173,9 +173,7 @@ SettingsPanel::SettingsPanel (ZontrelAudioProcessor& p, QV::PreferencesManager& 
     animDistFuncsToggle.onClick = [this]
     {
         animDistFuncs = animDistFuncsToggle.getToggleState();
-        preferencesManager.getUserSettings()->setValue ("animDistFuncs", animDistFuncs);
-        preferencesManager.saveIfNeeded();
-        updateSaveStatus();
+        storePreference ("animDistFuncs", animDistFuncs);
     };
     animDistFuncs = settings.getBoolValue ("animDistFuncs", true);
     animDistFuncsToggle.setToggleState (animDistFuncs, juce::dontSendNotification);
@@ -213,8 +211,7 @@ void SettingsPanel::themeChanged()
     if (id < 1 || id > (int) processorRef.themes.size())
         return;
 
-    preferencesManager.getUserSettings()->setValue ("theme", id);
-    preferencesManager.saveIfNeeded();
+    storePreference ("theme", id);
     processorRef.themeIndex = id - 1;
 
     const auto custom = id == (int) processorRef.themes.size();
@@ -222,7 +219,6 @@ void SettingsPanel::themeChanged()
     editButton.setVisible (custom);
     editButton.setInterceptsMouseClicks (custom, custom);
 
-    updateSaveStatus();
     repaint();
 }
 
@@ -233,10 +229,14 @@ void SettingsPanel::rateChanged()
     if (id < 1 || id > (int) refreshRateChoices.size())
         return;
 
-    preferencesManager.getUserSettings()->setValue ("fps", id);
-    preferencesManager.saveIfNeeded();
+    storePreference ("fps", id);
     refreshRate = refreshRateChoices[(size_t) id - 1];
+}
 
+void SettingsPanel::storePreference (const char* key, const juce::var& value)
+{
+    preferencesManager.getUserSettings()->setValue (key, value);
+    preferencesManager.saveIfNeeded();
     updateSaveStatus();
 }
 

@@ -11,8 +11,8 @@
     and rate take effect asynchronously, once the boxes' change actions have run after construction.
     While the preferences cannot be written it says so under the version.
 
-    The editor owns it, gives it the whole window and shows or hides it; it starts visible, so the owner
-    hides it and switches its clicks off after adding it. Message thread only.
+    The editor owns it, gives it the whole window, keeps it hidden and click-through at start and shows or
+    hides it; a press on the veil outside the panel hides it too. Message thread only.
 */
 class SettingsPanel : public QV::OverlayPanel
 {
@@ -91,6 +91,7 @@ public:
 private:
     void themeChanged();
     void rateChanged();
+    void storePreference (const char* key, const juce::var& value);
     void updateSaveStatus();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
