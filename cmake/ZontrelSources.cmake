@@ -4,6 +4,8 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/editor/PluginEditor.cpp
+    plugin/editor/BottomBar.cpp
+    plugin/editor/BottomSlidersLook.cpp
     plugin/editor/SettingsPanel.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp

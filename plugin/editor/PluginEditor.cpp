@@ -51,8 +51,8 @@ ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor&
 
     startTimerHz (currentRefreshRate);
 
-    for (auto* child : { &distortionController1, &distortionController2, &distortionController3, &distortionController4,
-                         &spectrumAnalyzer, &topBar, &bottomBar, &settingsPanel })
+    for (auto* child : std::initializer_list<juce::Component*> { &distortionController1, &distortionController2, &distortionController3, &distortionController4,
+                                                                  &spectrumAnalyzer, &topBar, &bottomBar, &settingsPanel })
         addAndMakeVisible (child);
 
     settingsPanel.setVisible (false);

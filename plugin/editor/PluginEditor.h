@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "BottomBar.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -54,7 +55,7 @@ public:
     juce::Component spectrumAnalyzer;
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
-    juce::Component bottomBar;
+    BottomBar bottomBar { processorRef };
     juce::Component settingsPanel;
 
     int cachedNumBands = 4;
