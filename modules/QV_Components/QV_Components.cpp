@@ -19,3 +19,5 @@
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"
 #include "state/QV_PreferencesManager.cpp"
+#include "panels/QV_OverlayPanel.cpp"
+#include "panels/QV_CustomThemeMenu.cpp"

@@ -51,3 +51,5 @@
 #include "state/QV_UntrustedText.h"
 #include "state/QV_UserFolders.h"
 #include "state/QV_PreferencesManager.h"
+#include "panels/QV_OverlayPanel.h"
+#include "panels/QV_CustomThemeMenu.h"
