@@ -11,6 +11,7 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/editor/CutoffLabel.cpp
     plugin/editor/SpectrumDrawer.cpp
     plugin/editor/SpectrumAnalyzer.cpp
+    plugin/editor/SettingsPanel.cpp
     plugin/editor/TopBar.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp

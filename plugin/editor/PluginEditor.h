@@ -4,6 +4,7 @@
 #include "BottomBar.h"
 #include "DistortionController.h"
 #include "SpectrumAnalyzer.h"
+#include "SettingsPanel.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -29,12 +30,7 @@ public:
     void timerCallback() override;
 
     /** The four colours of the user's own theme, read from the preferences into the last theme. */
-    struct CustomColours
-    {
-        juce::Colour background, text, dimmed, accent;
-    };
-
-    CustomColours updateCustomTheme();
+    QV::CustomThemeMenu::ColourSet updateCustomTheme();
 
     /** Shows the settings overlay when it is hidden and hides it when it is shown. */
     void toggleSettingsPanel();
@@ -61,7 +57,7 @@ public:
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
     BottomBar bottomBar { processorRef };
-    juce::Component settingsPanel;
+    SettingsPanel settingsPanel { processorRef, preferencesManager, [this] { updateCustomTheme(); } };
 
     int cachedNumBands = 4;
 
