@@ -158,7 +158,7 @@ int main (int argc, char** argv)
         if (settings)
             editor.toggleSettingsPanel();
 
-        pumpMessages (20);
+        pumpMessages (150); // long enough for the preset selector's modified mark
         editor.timerCallback();
 
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds());

@@ -88,10 +88,9 @@ void ZontrelAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     const auto& theme = processorRef.getCurrentTheme();
     g.fillAll (theme.background.withAlpha ((juce::uint8) 0x80));
 
-    // Where and how the top bar draws its title.
-    const auto titleArea = juce::Rectangle<int> (0, divided (topBarArea.getHeight(), 17.0f),
-                                                 divided (topBarArea.getWidth(), 4.7f), topBarArea.getHeight());
-    const auto titleFont = QV::getFontDaysOne ((float) titleArea.getHeight() / 1.15f);
+    // The title again, where and as the top bar draws it.
+    const auto titleArea = topBar.titleArea;
+    const auto titleFont = topBar.titleFont;
 
     g.setColour (theme.text);
     g.setFont (titleFont);
@@ -154,6 +153,7 @@ void ZontrelAudioProcessorEditor::timerCallback()
     if (! initialised && processorRef.ready.load())
     {
         initialised = true;
+        topBar.presetSelector.restoreSelectedPreset();
         settingsPanel.hardClipToggle.setToggleState (processorRef.hardClipOut.load(), juce::dontSendNotification);
     }
 

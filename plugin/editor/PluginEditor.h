@@ -5,6 +5,7 @@
 #include "DistortionController.h"
 #include "SpectrumAnalyzer.h"
 #include "SettingsPanel.h"
+#include "TopBar.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -55,7 +56,7 @@ public:
     DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
     SpectrumAnalyzer spectrumAnalyzer { processorRef };
     QV::PreferencesManager preferencesManager;
-    juce::Component topBar;
+    TopBar topBar { processorRef, [this] { toggleSettingsPanel(); } };
     BottomBar bottomBar { processorRef };
     SettingsPanel settingsPanel { processorRef, preferencesManager, [this] { updateCustomTheme(); } };
 
