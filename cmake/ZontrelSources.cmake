@@ -4,6 +4,9 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/editor/PluginEditor.cpp
+    plugin/editor/DeferredParameterWriter.cpp
+    plugin/editor/LockManager.cpp
+    plugin/editor/ParameterRules.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp
     data/DistortionTables.cpp
