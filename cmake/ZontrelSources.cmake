@@ -4,6 +4,8 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/PluginProcessing.cpp
     plugin/PluginParameters.cpp
     plugin/editor/PluginEditor.cpp
+    plugin/editor/BottomBar.cpp
+    plugin/editor/BottomSlidersLook.cpp
     plugin/editor/DeferredParameterWriter.cpp
     plugin/editor/LockManager.cpp
     plugin/editor/ParameterRules.cpp

@@ -23,4 +23,28 @@ extern const unsigned char logoFull[1584];
 /** The wave of the brand mark alone (filled over logoFull in the text colour). */
 extern const unsigned char logoWave[1364];
 
+/** Up arrow of a band's attack-only toggle. */
+extern const unsigned char processAttack[328];
+
+/** Down arrow of a band's release-only toggle. */
+extern const unsigned char processRelease[328];
+
+/** Band-count button with one band: a single crossover response. */
+extern const unsigned char bandLayout1[764];
+
+/** Band-count button with two bands: two responses crossing in the middle. */
+extern const unsigned char bandLayout2[1524];
+
+/** Band-count button with three bands. */
+extern const unsigned char bandLayout3[2284];
+
+/** Band-count button with four bands. */
+extern const unsigned char bandLayout4[3044];
+
+/** Two arrows chasing each other round a circle: the randomize button. */
+extern const unsigned char randomize[446];
+
+/** Gear of the settings button and of the settings panel's theme edit button. */
+extern const unsigned char settingsButton[768];
+
 } // namespace QV::PathDatas

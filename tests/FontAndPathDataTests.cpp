@@ -111,6 +111,30 @@ SubPaths countSubPaths (const juce::Path& p)
     return n;
 }
 
+/** The path's sub-paths, each as a path of its own. */
+std::vector<juce::Path> splitSubPaths (const juce::Path& p)
+{
+    std::vector<juce::Path> parts;
+
+    for (juce::Path::Iterator it (p); it.next();)
+    {
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                parts.emplace_back();
+                parts.back().startNewSubPath (it.x1, it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:          parts.back().lineTo (it.x1, it.y1); break;
+            case juce::Path::Iterator::quadraticTo:     parts.back().quadraticTo (it.x1, it.y1, it.x2, it.y2); break;
+            case juce::Path::Iterator::cubicTo:         parts.back().cubicTo (it.x1, it.y1, it.x2, it.y2, it.x3, it.y3); break;
+            case juce::Path::Iterator::closePath:       parts.back().closeSubPath(); break;
+            default: break;
+        }
+    }
+
+    return parts;
+}
+
 } // namespace
 
 TEST (PathData, IconsLoadWithTheirNominalBoxes)
@@ -131,6 +155,14 @@ TEST (PathData, IconsLoadWithTheirNominalBoxes)
         { "lockLink", LOAD_PATH (lockLink), 0, { 0.0f, 0.0f, IconArtwork::lockWidth, IconArtwork::lockHeight }, 3 },
         { "logoFull", LOAD_PATH (logoFull), 0, { 0.0f, 0.0f, IconArtwork::logoWidth, IconArtwork::logoHeight }, 3 },
         { "logoWave", LOAD_PATH (logoWave), 0, { 0.0f, 0.0f, IconArtwork::logoWidth, IconArtwork::logoHeight }, 1 },
+        { "processAttack", LOAD_PATH (processAttack), 0, { 0.0f, 0.0f, IconArtwork::dynamicsArrowWidth, IconArtwork::dynamicsArrowHeight }, 2 },
+        { "processRelease", LOAD_PATH (processRelease), 0, { 0.0f, 0.0f, IconArtwork::dynamicsArrowWidth, IconArtwork::dynamicsArrowHeight }, 2 },
+        { "bandLayout1", LOAD_PATH (bandLayout1), 0, { 0.0f, 0.0f, IconArtwork::bandLayoutWidth, IconArtwork::bandLayoutHeight }, 1 },
+        { "bandLayout2", LOAD_PATH (bandLayout2), 0, { 0.0f, 0.0f, IconArtwork::bandLayoutWidth, IconArtwork::bandLayoutHeight }, 2 },
+        { "bandLayout3", LOAD_PATH (bandLayout3), 0, { 0.0f, 0.0f, IconArtwork::bandLayoutWidth, IconArtwork::bandLayoutHeight }, 3 },
+        { "bandLayout4", LOAD_PATH (bandLayout4), 0, { 0.0f, 0.0f, IconArtwork::bandLayoutWidth, IconArtwork::bandLayoutHeight }, 4 },
+        { "randomize", LOAD_PATH (randomize), 0, { 0.0f, 0.0f, IconArtwork::randomizeWidth, IconArtwork::randomizeHeight }, 2 },
+        { "settingsButton", LOAD_PATH (settingsButton), 0, { 0.0f, 0.0f, IconArtwork::gearWidth, IconArtwork::gearHeight }, 2 },
     };
 
     EXPECT_EQ (sizeof (QV::PathDatas::dropdownArrows), 228u);
@@ -220,6 +252,122 @@ TEST (PathData, LogoWaveIsTheMarkWithoutItsDots)
     }
 }
 
+TEST (PathData, OverlappingPartsOfTheEditorIconsStayFilled)
+{
+    // These icons are built of solid parts that overlap (arrow head and shaft, crossing bands). Under
+    // the non-zero rule a part wound the other way would punch a hole where it overlaps: the whole
+    // icon must cover exactly what its parts cover between them.
+    struct Case
+    {
+        const char* name;
+        juce::Path path;
+        bool partsOverlap;
+    };
+
+    const Case cases[] = {
+        { "processAttack", LOAD_PATH (processAttack), true }, { "processRelease", LOAD_PATH (processRelease), true },
+        { "bandLayout1", LOAD_PATH (bandLayout1), false },    { "bandLayout2", LOAD_PATH (bandLayout2), true },
+        { "bandLayout3", LOAD_PATH (bandLayout3), true },     { "bandLayout4", LOAD_PATH (bandLayout4), true },
+        { "randomize", LOAD_PATH (randomize), false },
+    };
+
+    for (const auto& [name, path, partsOverlap] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto parts = splitSubPaths (path);
+        const auto box = path.getBounds();
+        int overlapping = 0;
+
+        for (float y = box.getY() + 0.1f; y < box.getBottom(); y += 0.25f)
+        {
+            for (float x = box.getX() + 0.1f; x < box.getRight(); x += 0.25f)
+            {
+                int covering = 0;
+
+                for (const auto& part : parts)
+                    covering += part.contains (x, y) ? 1 : 0;
+
+                overlapping += covering > 1 ? 1 : 0;
+                ASSERT_EQ (path.contains (x, y), covering > 0) << x << ", " << y;
+            }
+        }
+
+        // Where the parts are meant to overlap (head and shaft, neighbouring bands), they really do.
+        EXPECT_EQ (overlapping > 0, partsOverlap);
+    }
+}
+
+TEST (PathData, EditorIconShapes)
+{
+    const auto attack = LOAD_PATH (processAttack);
+    const auto release = LOAD_PATH (processRelease);
+
+    // Up arrow: shaft below the head, empty beside the shaft, round arm ends low at the sides.
+    EXPECT_TRUE (attack.contains (16.5f, 1.0f));    // just under the tip
+    EXPECT_TRUE (attack.contains (16.5f, 38.5f));   // the shaft's round end
+    EXPECT_FALSE (attack.contains (13.0f, 39.7f));  // ... is round, not square
+    EXPECT_FALSE (attack.contains (6.0f, 30.0f));   // beside the shaft
+    EXPECT_TRUE (attack.contains (1.0f, 17.0f));    // left arm's end
+    EXPECT_TRUE (attack.contains (32.0f, 17.0f));   // right arm's end
+    EXPECT_FALSE (attack.contains (4.0f, 8.0f));    // above the left arm
+
+    // The release arrow is the attack arrow upside down.
+    for (auto pt : { juce::Point<float> (16.5f, 1.0f), juce::Point<float> (13.0f, 39.7f), juce::Point<float> (1.0f, 17.0f),
+                     juce::Point<float> (4.0f, 8.0f) })
+        EXPECT_EQ (release.contains (pt.x, 39.9f - pt.y), attack.contains (pt));
+
+    // Gear: a round hole in the middle, a solid ring around it, teeth with gaps between them.
+    const auto gearIcon = LOAD_PATH (settingsButton);
+    const auto c = gearIcon.getBounds().getCentre();
+    EXPECT_FALSE (gearIcon.contains (c));
+    EXPECT_FALSE (gearIcon.contains (c.translated (3.5f, 0.0f)));
+    EXPECT_TRUE (gearIcon.contains (c.translated (6.5f, 0.0f)));
+    EXPECT_TRUE (gearIcon.contains (c.translated (11.5f, 0.0f)));                   // a tooth on the right
+    EXPECT_FALSE (gearIcon.contains (c + juce::Point<float> (11.0f, 0.0f).rotatedAboutOrigin (0.3927f))); // gap
+
+    int teeth = 0;
+    bool previous = gearIcon.contains (c + juce::Point<float> (11.0f, 0.0f));
+
+    for (int i = 1; i <= 360; ++i)
+    {
+        const bool inside = gearIcon.contains (c + juce::Point<float> (11.0f, 0.0f).rotatedAboutOrigin ((float) i * 0.0174533f));
+        teeth += inside && ! previous ? 1 : 0;
+        previous = inside;
+    }
+
+    EXPECT_EQ (teeth, 8);
+
+    // Randomize: an empty middle inside a ring of two arrows.
+    const auto arrows = LOAD_PATH (randomize);
+    EXPECT_FALSE (arrows.contains (16.0f, 18.15f));
+    EXPECT_TRUE (arrows.contains (1.0f, 18.15f));
+    EXPECT_TRUE (arrows.contains (31.0f, 18.15f));
+
+    // Band layouts: one flat top per band along the top edge, separated where neighbours cross.
+    const std::pair<int, juce::Path> layouts[] = {
+        { 1, LOAD_PATH (bandLayout1) }, { 2, LOAD_PATH (bandLayout2) }, { 3, LOAD_PATH (bandLayout3) }, { 4, LOAD_PATH (bandLayout4) },
+    };
+
+    for (const auto& [bands, path] : layouts)
+    {
+        SCOPED_TRACE (bands);
+        int tops = 0;
+        bool previousTop = false;
+
+        for (float x = 0.0f; x <= 97.0f; x += 0.25f)
+        {
+            const bool top = path.contains (x, 1.0f);
+            tops += top && ! previousTop ? 1 : 0;
+            previousTop = top;
+        }
+
+        EXPECT_EQ (tops, bands);
+        EXPECT_EQ (path.contains (48.5f, 14.0f), bands % 2 == 0);    // an even count crosses in the middle
+        EXPECT_TRUE (path.contains (1.0f, 27.0f));                   // the first band's foot
+        EXPECT_TRUE (path.contains (96.0f, 27.0f));                  // the last band's foot
+    }
+}
+
 TEST (PathData, CommittedFilesAreWhatTheGeneratorWrites)
 {
     const auto icons = IconArtwork::buildAll();
@@ -235,6 +383,14 @@ TEST (PathData, CommittedFilesAreWhatTheGeneratorWrites)
         { QV::PathDatas::lockLink, sizeof (QV::PathDatas::lockLink) },
         { QV::PathDatas::logoFull, sizeof (QV::PathDatas::logoFull) },
         { QV::PathDatas::logoWave, sizeof (QV::PathDatas::logoWave) },
+        { QV::PathDatas::processAttack, sizeof (QV::PathDatas::processAttack) },
+        { QV::PathDatas::processRelease, sizeof (QV::PathDatas::processRelease) },
+        { QV::PathDatas::bandLayout1, sizeof (QV::PathDatas::bandLayout1) },
+        { QV::PathDatas::bandLayout2, sizeof (QV::PathDatas::bandLayout2) },
+        { QV::PathDatas::bandLayout3, sizeof (QV::PathDatas::bandLayout3) },
+        { QV::PathDatas::bandLayout4, sizeof (QV::PathDatas::bandLayout4) },
+        { QV::PathDatas::randomize, sizeof (QV::PathDatas::randomize) },
+        { QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton) },
     };
 
     ASSERT_EQ (icons.size(), std::size (compiled));

@@ -1,10 +1,240 @@
 #include "PluginEditor.h"
 
-ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor& p)
-    : juce::GenericAudioProcessorEditor (p),
-      audioProcessor (p)
+namespace
 {
-    setSize (800, 400);
+/** trunc (size / divisor) in single precision, as every proportional amount of the layout. */
+int divided (int size, float divisor) noexcept
+{
+    return (int) ((float) size / divisor);
+}
+
+int multiplied (int size, float factor) noexcept
+{
+    return (int) ((float) size * factor);
+}
+
+/** Moves the left and top edges in by dx and dy, shrinking the size by twice that, never below 0. */
+juce::Rectangle<int> reducedBy (juce::Rectangle<int> r, int dx, int dy) noexcept
+{
+    return { r.getX() + dx, r.getY() + dy, juce::jmax (0, r.getWidth() - 2 * dx), juce::jmax (0, r.getHeight() - 2 * dy) };
+}
+
+struct CustomColourKey
+{
+    const char* key;
+    const char* defaultText;
+};
+
+// In the order of the theme's fields: background, text, dimmed, accent.
+constexpr std::array<CustomColourKey, 4> customColourKeys { { { "custom_theme_background", "ff000000" },
+                                                              { "custom_theme_text", "ffFFFFFF" },
+                                                              { "custom_theme_dimmed", "ff474747" },
+                                                              { "custom_theme_accent", "ff999999" } } };
+} // namespace
+
+//==============================================================================
+ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processorRef (p),
+      bypassAllAttachment (*p.apvts.getParameter ("bypassAll"), [this] (float v) { onBypassAllChanged (v); }, nullptr)
+{
+    // Read before the size limits are set: setting them sizes the window once already, and that first
+    // sizing must not overwrite the stored width.
+    const auto storedWidth = sanitisedWidth (preferencesManager.getUserSettings()->getValue ("width", juce::String (defaultWidth)));
+
+    setResizable (true, true);
+    getConstrainer()->setFixedAspectRatio (2.0);
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, getConstrainer()->getMaximumHeight());
+
+    storesWidth = true;
+    setSize (storedWidth, (int) ((double) storedWidth * 0.5));
+
+    startTimerHz (currentRefreshRate);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &distortionController1, &distortionController2, &distortionController3, &distortionController4,
+                                                                  &spectrumAnalyzer, &topBar, &bottomBar, &settingsPanel })
+        addAndMakeVisible (child);
+
+    settingsPanel.setVisible (false);
+    settingsPanel.setInterceptsMouseClicks (false, false);
+
+    bypassAllAttachment.sendInitialUpdate();
+
+    updateCustomTheme();
 }
 
 ZontrelAudioProcessorEditor::~ZontrelAudioProcessorEditor() = default;
+
+int ZontrelAudioProcessorEditor::sanitisedWidth (const juce::String& storedText)
+{
+    // A hand-edited file must never give a window of zero size, nor be stored back as one.
+    const auto width = storedText.trim().getIntValue();
+
+    if (width <= 0)
+        return defaultWidth;
+
+    return juce::jlimit (minimumWidth, maximumWidth, width);
+}
+
+//==============================================================================
+void ZontrelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (processorRef.getCurrentTheme().background);
+}
+
+void ZontrelAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (! bypassed)
+        return;
+
+    const auto& theme = processorRef.getCurrentTheme();
+    g.fillAll (theme.background.withAlpha ((juce::uint8) 0x80));
+
+    // Where and how the top bar draws its title.
+    const auto titleArea = juce::Rectangle<int> (0, divided (topBarArea.getHeight(), 17.0f),
+                                                 divided (topBarArea.getWidth(), 4.7f), topBarArea.getHeight());
+    const auto titleFont = QV::getFontDaysOne ((float) titleArea.getHeight() / 1.15f);
+
+    g.setColour (theme.text);
+    g.setFont (titleFont);
+    g.drawText (JucePlugin_Name, titleArea.toFloat() + topBarArea.getPosition().toFloat(), juce::Justification::centred, true);
+}
+
+void ZontrelAudioProcessorEditor::resized()
+{
+    layoutArea = getLocalBounds();
+    const auto W = getWidth();
+
+    if (storesWidth)
+    {
+        preferencesManager.getUserSettings()->setValue ("width", W);
+        preferencesManager.saveIfNeeded();
+    }
+
+    settingsPanel.setBounds (getLocalBounds());
+
+    layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 35.0f));
+
+    bottomBarArea = layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 14.0f));
+    bottomBar.setBounds (bottomBarArea);
+
+    auto strip = reducedBy (layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 2.5f)), divided (W, 50.0f), 0);
+    const auto stripHeight = strip.getHeight();
+    const auto columnTop = strip.getY() - divided (stripHeight, 15.0f) + divided (stripHeight, 20.0f);
+    const auto columnHeight = juce::jmax (0, stripHeight - 2 * divided (stripHeight, 20.0f));
+
+    const auto cutColumn = [&] (int width)
+    {
+        const auto column = strip.removeFromLeft (width).withY (columnTop).withHeight (columnHeight);
+        return reducedBy (column, divided (column.getWidth(), 14.0f), 0);
+    };
+
+    band1Area = cutColumn (multiplied (strip.getWidth(), 0.25f));
+    band2Area = cutColumn (divided (strip.getWidth(), 3.0f));
+    band3Area = cutColumn (multiplied (strip.getWidth(), 0.5f));
+    band4Area = cutColumn (strip.getWidth());
+
+    distortionController1.setBounds (band1Area);
+    distortionController2.setBounds (band2Area);
+    distortionController3.setBounds (band3Area);
+    distortionController4.setBounds (band4Area);
+
+    spectrumArea = layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 1.3f));
+    spectrumArea = reducedBy (spectrumArea, divided (W, 80.0f), divided (spectrumArea.getHeight(), 12.0f));
+    spectrumAnalyzer.setBounds (spectrumArea);
+
+    layoutArea = reducedBy (layoutArea, divided (W, 60.0f), 0);
+    topBarArea = layoutArea.translated (0, divided (layoutArea.getHeight(), 25.0f));
+    topBar.setBounds (topBarArea);
+}
+
+//==============================================================================
+void ZontrelAudioProcessorEditor::timerCallback()
+{
+    // 1. Once per editor, as soon as the processor has been prepared: bring back what the host's state
+    //    restored (preset selection, band-lock snapshot, hard-clip switch).
+    if (! initialised && processorRef.ready.load())
+        initialised = true;
+
+    // 2. Refresh rate. A rate of 0 or less would stop JUCE's timer for good and freeze the window.
+    const auto wantedRate = 60;
+
+    if (wantedRate > 0 && wantedRate != currentRefreshRate)
+    {
+        currentRefreshRate = wantedRate;
+        startTimerHz (wantedRate);
+    }
+
+    // 3. Sample rate of the spectrum; a NaN never equals, so it counts as a change.
+    const auto sampleRate = processorRef.uiSampleRate.load();
+
+    if (! (sampleRate == lastSampleRate))
+        lastSampleRate = sampleRate;
+
+    // 4. Curve animation: every tick repaints the band panels, which read the live dynamics and meters.
+    for (auto* panel : bandPanels())
+        panel->repaint();
+
+    // 6. A repaint the panels asked for (a curve change).
+    if (processorRef.repaintRequested.exchange (false))
+        repaint();
+
+    // 7. Band count.
+    const auto numBands = (int) processorRef.apvts.getRawParameterValue ("numBands")->load();
+
+    if (numBands != cachedNumBands)
+        applyBandCount (numBands);
+}
+
+void ZontrelAudioProcessorEditor::applyBandCount (int numBands)
+{
+    cachedNumBands = numBands;
+    int band = 1;
+
+    for (auto* panel : bandPanels())
+    {
+        const auto active = band++ <= numBands || numBands < 1 || numBands > 4;
+        panel->repaint();
+        panel->setInterceptsMouseClicks (active, active);
+    }
+
+    repaint();
+}
+
+std::array<juce::Component*, 4> ZontrelAudioProcessorEditor::bandPanels()
+{
+    return { &distortionController1, &distortionController2, &distortionController3, &distortionController4 };
+}
+
+//==============================================================================
+ZontrelAudioProcessorEditor::CustomColours ZontrelAudioProcessorEditor::updateCustomTheme()
+{
+    auto* settings = preferencesManager.getUserSettings();
+    std::array<juce::Colour, 4> colours;
+
+    for (size_t i = 0; i < customColourKeys.size(); ++i)
+        colours[i] = juce::Colour::fromString (settings->getValue (customColourKeys[i].key, customColourKeys[i].defaultText));
+
+    auto& custom = processorRef.themes.back();
+    custom.background = colours[0];
+    custom.text = colours[1];
+    custom.dimmed = colours[2];
+    custom.accent = colours[3];
+
+    repaint();
+    return { colours[0], colours[1], colours[2], colours[3] };
+}
+
+void ZontrelAudioProcessorEditor::toggleSettingsPanel()
+{
+    // From the overlay's visibility now: it may have hidden itself after a press outside its panel.
+    const auto show = ! settingsPanel.isVisible();
+    settingsPanel.setVisible (show);
+    settingsPanel.setInterceptsMouseClicks (show, show);
+}
+
+void ZontrelAudioProcessorEditor::onBypassAllChanged (float value)
+{
+    bypassed = value != 0.0f;
+    repaint();
+}

@@ -1,15 +1,77 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "BottomBar.h"
 
-class ZontrelAudioProcessorEditor : public juce::GenericAudioProcessorEditor
+/** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
+    with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
+    remembers its width in the user's preferences, polls the processor on a timer (the processor never calls
+    the editor) and veils itself with the product name while the global bypass is on.
+
+    Every panel is a member held by value; they are built in declaration order and destroyed in reverse, so
+    each one's references (the processor, the preferences store, the animation switch) outlive it.
+*/
+class ZontrelAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Timer
 {
 public:
     explicit ZontrelAudioProcessorEditor (ZontrelAudioProcessor&);
     ~ZontrelAudioProcessorEditor() override;
 
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    /** One refresh: the steps that follow the processor (see the definition for their order). Public so
+        that tests and the snapshot tool can step the editor without waiting for the timer. */
+    void timerCallback() override;
+
+    /** The four colours of the user's own theme, read from the preferences into the last theme. */
+    struct CustomColours
+    {
+        juce::Colour background, text, dimmed, accent;
+    };
+
+    CustomColours updateCustomTheme();
+
+    /** Shows the settings overlay when it is hidden and hides it when it is shown. */
+    void toggleSettingsPanel();
+
+    static constexpr int defaultWidth = 800, minimumWidth = 500, maximumWidth = 1500, minimumHeight = 251;
+
+    /** The width to open at for a stored "width" text: 800 for anything that is not a positive number,
+        else the number within 500..1500. */
+    static int sanitisedWidth (const juce::String& storedText);
+
+    //==============================================================================
+    ZontrelAudioProcessor& processorRef;
+
+    bool initialised = false;
+    int currentRefreshRate = 60;
+    bool animateDistFuncs = true;
+    float lastSampleRate = 0.0f;
+
+    juce::Component distortionController1, distortionController2, distortionController3, distortionController4;
+    juce::Component spectrumAnalyzer;
+    QV::PreferencesManager preferencesManager;
+    juce::Component topBar;
+    BottomBar bottomBar { processorRef };
+    juce::Component settingsPanel;
+
+    int cachedNumBands = 4;
+
+    juce::Rectangle<int> layoutArea, band1Area, band2Area, band3Area, band4Area, spectrumArea, topBarArea, bottomBarArea;
+
+    juce::ParameterAttachment bypassAllAttachment;
+    bool bypassed = false;
+
 private:
-    ZontrelAudioProcessor& audioProcessor;
+    void onBypassAllChanged (float value);
+    void applyBandCount (int numBands);
+    std::array<juce::Component*, 4> bandPanels();
+
+    // The first sizing happens before the stored width is read; only sizes from then on are stored.
+    bool storesWidth = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZontrelAudioProcessorEditor)
 };

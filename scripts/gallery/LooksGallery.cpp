@@ -271,6 +271,82 @@ void logoSection (Gallery& gal, int y)
     gal.draw (light, 440, y + 34);
 }
 
+void editorIconSection (Gallery& gal, int y)
+{
+    gal.heading ("Editor icons (iconOnly): 20, 28, 40 px high, off / on; band counts 25 and 44 px high", y);
+
+    struct Icon
+    {
+        const unsigned char* data;
+        size_t size;
+        float aspect; // width / height of the button drawn
+    };
+
+    const Icon icons[] = {
+        { QV::PathDatas::processAttack, sizeof (QV::PathDatas::processAttack), 1.0f },
+        { QV::PathDatas::processRelease, sizeof (QV::PathDatas::processRelease), 1.0f },
+        { QV::PathDatas::randomize, sizeof (QV::PathDatas::randomize), 1.0f },
+        { QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton), 1.0f },
+        { QV::PathDatas::bandLayout1, sizeof (QV::PathDatas::bandLayout1), 3.44f },
+        { QV::PathDatas::bandLayout2, sizeof (QV::PathDatas::bandLayout2), 3.44f },
+        { QV::PathDatas::bandLayout3, sizeof (QV::PathDatas::bandLayout3), 3.44f },
+        { QV::PathDatas::bandLayout4, sizeof (QV::PathDatas::bandLayout4), 3.44f },
+    };
+
+    auto drawIcon = [&] (const Icon& icon, int height, bool on, int x, int yy)
+    {
+        QV::SimplePathButtonLook look;
+        look.iconPath.loadPathFromData (icon.data, icon.size);
+        look.iconColourOff = dimmed;
+        look.iconColourOn = text;
+
+        juce::ToggleButton button;
+        button.setSize (juce::roundToInt ((float) height * icon.aspect), height);
+        button.setToggleState (on, juce::dontSendNotification);
+        gal.draw (button, look, x, yy);
+        return button.getWidth();
+    };
+
+    int x = 20;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int height : { 20, 28, 40 })
+            for (bool on : { false, true })
+                x += drawIcon (icons[i], height, on, x, y + 34) + 6;
+
+        x += 14;
+    }
+
+    x = 20;
+
+    for (int i = 4; i < 8; ++i)
+    {
+        for (int height : { 25, 44 })
+            x += drawIcon (icons[i], height, true, x, y + 84) + 10;
+
+        x += 10;
+    }
+
+    // Large, to judge the curves; the icons are dimmed over a lighter square, so any hole shows.
+    x = 20;
+
+    for (const auto& icon : icons)
+    {
+        gal.g.setColour (background.brighter (0.4f));
+        const int h = 90, w = juce::roundToInt ((float) h * icon.aspect);
+        gal.g.fillRect (x, y + 140, w, h);
+        drawIcon (icon, h, true, x, y + 140);
+        x += w + 12;
+
+        if (x > 1000)
+        {
+            x = 20;
+            y += 100;
+        }
+    }
+}
+
 } // namespace
 
 int main (int argc, char** argv)
@@ -283,7 +359,7 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::Image image (juce::Image::ARGB, 1200, 1040, true);
+    juce::Image image (juce::Image::ARGB, 1200, 1400, true);
     {
         Gallery gallery (image);
         typefaceSection (gallery, 10);
@@ -293,6 +369,7 @@ int main (int argc, char** argv)
         textButtonSection (gallery, 520);
         sliderSection (gallery, 590);
         logoSection (gallery, 780);
+        editorIconSection (gallery, 1030);
     }
 
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);

@@ -32,5 +32,9 @@ juce::String generateSource (const std::vector<Icon>& icons);
 // Sizes that the drawing code and the tests agree on.
 constexpr float lockWidth = 49.6f, lockHeight = 16.9f;
 constexpr float logoWidth = 125.6f, logoHeight = 34.5f;
+constexpr float dynamicsArrowWidth = 33.0f, dynamicsArrowHeight = 39.9f;
+constexpr float bandLayoutWidth = 97.0f, bandLayoutHeight = 28.3f;
+constexpr float randomizeWidth = 32.0f, randomizeHeight = 36.3f;
+constexpr float gearWidth = 24.3f, gearHeight = 24.2f;
 
 } // namespace IconArtwork

@@ -70,13 +70,15 @@ public:
     juce::File dataHome() const      { return root.getChildFile ("data"); }
     juce::File systemConfig() const  { return root.getChildFile ("etc-xdg"); }
 
-    /** Every file below the home folder, as paths relative to it, sorted. */
+    /** Every file below the home folder, as paths relative to it, sorted. The desktop's settings cache
+        (".cache/dconf"), which the system's libraries write under a display, is not ours and left out. */
     juce::StringArray listFiles() const
     {
         juce::StringArray paths;
 
         for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles))
-            paths.add (entry.getFile().getRelativePathFrom (root));
+            if (const auto path = entry.getFile().getRelativePathFrom (root); ! path.startsWith (".cache/"))
+                paths.add (path);
 
         paths.sort (false);
         return paths;

@@ -267,13 +267,20 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
     }
 }
 
+void prepareBareXDisplay(); // HostEditorTests.cpp
+
 int main (int argc, char** argv)
 {
     if (const auto* home = std::getenv ("ZONTREL_TEST_HOME"))
     {
         juce::File (home).createDirectory();
         setenv ("HOME", home, 1);
+        setenv ("XDG_CONFIG_HOME", (juce::String (home) + "/.config").toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", (juce::String (home) + "/.local/share").toRawUTF8(), 1);
     }
+
+    if (std::getenv ("DISPLAY") != nullptr)
+        prepareBareXDisplay();
 
     // Only the bundle under test, never a copy installed in the user's LV2 folders.
     setenv ("LV2_PATH", juce::File (ZONTREL_LV2_DIR).getParentDirectory().getFullPathName().toRawUTF8(), 1);

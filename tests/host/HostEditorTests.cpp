@@ -1,0 +1,172 @@
+// The built plug-ins' editors as a host shows them: in a window of the host's, under the test's X display.
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <fstream>
+
+using ZontrelHost::Format;
+
+namespace
+{
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** The resident memory of this process in kilobytes (Linux). */
+long residentKilobytes()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+
+    while (std::getline (status, line))
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stol (line.substr (6));
+
+    return 0;
+}
+
+/** A host's window around a plug-in's editor. */
+struct HostWindow : juce::DocumentWindow
+{
+    explicit HostWindow (juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow ("Host", juce::Colours::black, 0, true)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (editor, true);
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override {}
+};
+
+struct HostedEditor : public ::testing::TestWithParam<Format>
+{
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "a hosted editor needs an X display (run under xvfb-run)";
+
+        // The editor keeps its width in the user's preferences: each test gets a folder of its own, so
+        // that tests running side by side do not share one file.
+        configHome = juce::File::createTempFile ("zontrel-host-config");
+        configHome.createDirectory();
+        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+
+        juce::String error;
+        instance = ZontrelHost::load (GetParam(), 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        window = nullptr;
+        editor = nullptr;
+
+        if (instance != nullptr)
+            instance->releaseResources();
+
+        configHome.deleteRecursively();
+    }
+
+    void openEditor()
+    {
+        editor.reset (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        pump (150);
+    }
+
+    void closeEditor()
+    {
+        // JUCE 7.0.5's window embedding (the host side) answers some X events with a message that points
+        // back at itself; one still queued when the window goes reaches freed memory. Let the queue run dry
+        // first, as a host's event loop would between the user's actions.
+        pump (250);
+        window = nullptr;
+        editor = nullptr;
+        pump (50);
+    }
+
+    juce::File configHome;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+};
+
+std::string formatLabel (const ::testing::TestParamInfo<Format>& info)
+{
+    return ZontrelHost::formatName (info.param);
+}
+} // namespace
+
+TEST_P (HostedEditor, OpensAtItsStoredSizeAndKeepsTwoToOneWhenTheHostResizesIt)
+{
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 400);
+
+    editor->setSize (1000, 500);
+    pump (150);
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 500);
+
+    // The width is the user's: the next editor opens at it.
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 500);
+
+    // A host that asks for another shape: a VST3 host lets the plug-in fit the size first; JUCE's LV2 host
+    // does not ask, but the plug-in still keeps its own window at 2:1, and so opens next time.
+    editor->setSize (1000, 600);
+    pump (150);
+
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_EQ (editor->getWidth(), 1000);
+        EXPECT_EQ (editor->getHeight(), 500);
+    }
+
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 2 * editor->getHeight());
+    EXPECT_GE (editor->getWidth(), 500);
+    EXPECT_LE (editor->getWidth(), 1500);
+}
+
+TEST_P (HostedEditor, OpensAndClosesTwentyTimesWithoutGrowing)
+{
+    long afterWarmUp = 0;
+
+    for (int i = 0; i < 20; ++i)
+    {
+        openEditor();
+        ASSERT_EQ (editor->getWidth(), 800) << i;
+        closeEditor();
+
+        if (i == 4)
+            afterWarmUp = residentKilobytes();
+    }
+
+    // Fifteen more editors may not leave their windows, images or fonts behind.
+    EXPECT_LT (residentKilobytes() - afterWarmUp, 20 * 1024);
+}
+
+void prepareBareXDisplay()
+{
+    // JUCE looks a window manager's atoms up without creating them, and on a bare X server (xvfb-run
+    // starts no window manager) gets None, which the server refuses the first time a window is placed.
+    // Creating them stands in for the window manager a user's desktop has. The connection stays open:
+    // the server forgets its atoms when its last client leaves.
+    if (auto* display = XOpenDisplay (nullptr))
+        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                                  "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+            XInternAtom (display, name, False);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
