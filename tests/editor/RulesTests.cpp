@@ -55,6 +55,14 @@ struct RulesTest : public ::testing::Test
             EXPECT_NEAR (actual[b], expected[b], 1.0e-6f) << context << ": " << base << " band " << b + 1;
     }
 
+    /** The band lock switched on over the mix values of the lock's worked example. */
+    void lockMixAt (const std::array<float, 4>& snapshot = { 0.2f, 0.5f, 0.9f, 0.0f })
+    {
+        set ("bandLock", 0.0f);
+        setBands ("mix", snapshot);
+        set ("bandLock", 1.0f);
+    }
+
     /** Every parameter's normalised value, by ID. */
     std::map<juce::String, float> allValues()
     {
@@ -168,8 +176,7 @@ TEST_F (BandLock, LinksOnlyWhileOnAndTakesAFreshSnapshotEachTimeItComesOn)
 TEST_F (BandLock, ItsOwnWritesAreNotLinkedAgain)
 {
     LockManager lock { processor };
-    setBands ("mix", { 0.2f, 0.5f, 0.9f, 0.0f });
-    set ("bandLock", 1.0f);
+    lockMixAt();
 
     editortest::GestureRecorder recorder { processor };
     set ("mixBand1", 0.4f);
@@ -225,8 +232,7 @@ TEST_F (BandLock, BuiltWithTheLockOnLinksAtOnceWhateverTheBandCount)
 TEST_F (BandLock, SnapshotOnDemandCountsTheLinksStillOwed)
 {
     LockManager lock { processor };
-    setBands ("mix", { 0.2f, 0.5f, 0.9f, 0.0f });
-    set ("bandLock", 1.0f);
+    lockMixAt();
 
     // The editor's one-shot step may take the snapshot in the same turn as a linked change.
     set ("mixBand1", 0.4f);
@@ -241,8 +247,7 @@ TEST_F (BandLock, SnapshotOnDemandCountsTheLinksStillOwed)
 TEST_F (BandLock, ABurstOfChangesEndsAtTheOffsetsFromTheLastArrival)
 {
     LockManager lock { processor };
-    setBands ("mix", { 0.2f, 0.5f, 0.9f, 0.0f });
-    set ("bandLock", 1.0f);
+    lockMixAt();
     settle();
 
     // As a preset load or randomizer delivers them: one after another in the same turn.
@@ -294,18 +299,6 @@ TEST_F (SoloReset, ClearsTheSolosAboveEachNewBandCount)
     }
 }
 
-TEST_F (SoloReset, AppliesTheCurrentCountWhenBuilt)
-{
-    set ("numBands", 3.0f);
-    set ("soloBand3", 1.0f);
-    set ("soloBand4", 1.0f);
-
-    BandSoloDisabler disabler { processor };
-    settle();
-    EXPECT_TRUE (isOn ("soloBand3"));
-    EXPECT_FALSE (isOn ("soloBand4"));
-}
-
 //==============================================================================
 using AttackRelease = RulesTest;
 
@@ -355,16 +348,23 @@ TEST_F (AttackRelease, SwitchingOneOnSwitchesTheOtherOff)
     }
 }
 
-TEST_F (AttackRelease, BuiltWithBothOnKeepsTheAttack)
+// As when an editor opens on a state that no rule kept tidy.
+TEST_F (RulesTest, BuiltOnAStateTheyApplyAtOnce)
 {
+    set ("numBands", 3.0f);
+    set ("soloBand3", 1.0f);
+    set ("soloBand4", 1.0f);
     set ("processAttackBand3", 1.0f);
     set ("processReleaseBand3", 1.0f);
     set ("processReleaseBand4", 1.0f);
 
+    BandSoloDisabler disabler { processor };
     DynamicsButtonsController controller { processor };
     settle();
 
-    EXPECT_TRUE (isOn ("processAttackBand3"));
+    EXPECT_TRUE (isOn ("soloBand3"));
+    EXPECT_FALSE (isOn ("soloBand4"));
+    EXPECT_TRUE (isOn ("processAttackBand3"));   // both on: the attack stays
     EXPECT_FALSE (isOn ("processReleaseBand3"));
     EXPECT_FALSE (isOn ("processAttackBand4"));
     EXPECT_TRUE (isOn ("processReleaseBand4"));
@@ -440,8 +440,7 @@ TEST_F (RulesLifetime, NothingIsEnforcedOnceTheRulesAreGone)
         BandSoloDisabler disabler { processor };
         DynamicsButtonsController controller { processor };
 
-        setBands ("mix", { 0.2f, 0.5f, 0.9f, 0.0f });
-        set ("bandLock", 1.0f);
+        lockMixAt();
         set ("mixBand1", 0.4f);
         // Destroyed before the message loop turns: the links already decided are still made.
     }

@@ -210,58 +210,49 @@ struct HostedEditorRules : public HostedEditor
 };
 } // namespace
 
-TEST_P (HostedEditorRules, AttackOnSwitchesTheReleaseOffInTheHostsView)
+TEST_P (HostedEditorRules, TheHostSeesTheRulesWriteAfterItsOwnChange)
 {
+    using Values = std::vector<std::pair<const char*, float>>;
+
+    struct Row
+    {
+        const char* rule;
+        Values before;
+        std::pair<const char*, float> hostChange;
+        Values after;
+        std::pair<const char*, float> written;   // the rule's write, as the host's listener hears it
+    };
+
+    const std::vector<Row> rows {
+        { "attack over release", { { "Process Release Band 2", 1.0f } }, { "Process Attack Band 2", 1.0f },
+          { { "Process Attack Band 2", 1.0f }, { "Process Release Band 2", 0.0f } }, { "Process Release Band 2", 0.0f } },
+        { "solo above the count", { { "Solo Band 3", 1.0f }, { "Solo Band 4", 1.0f } }, { "Num Bands", numBands (3) },
+          { { "Solo Band 3", 1.0f }, { "Solo Band 4", 0.0f } }, { "Solo Band 4", 0.0f } },
+        { "band lock", { { "Mix Band 1", 0.2f }, { "Mix Band 2", 0.5f }, { "Mix Band 3", 0.9f }, { "Band Lock", 1.0f } },
+          { "Mix Band 1", 0.4f }, { { "Mix Band 2", 0.7f }, { "Mix Band 3", 1.0f }, { "Mix Band 4", 0.2f } }, { "Mix Band 2", 0.7f } },
+    };
+
     openEditor();
-    hostSets ("Process Release Band 2", 1.0f);
-    pump (100);
-    ASSERT_EQ (param ("Process Release Band 2").getValue(), 1.0f);
 
-    HostSideRecorder release { param ("Process Release Band 2") };
-    hostSets ("Process Attack Band 2", 1.0f);
-    pump (200);
+    for (const auto& row : rows)
+    {
+        for (const auto& [name, value] : row.before)
+            hostSets (name, value);
 
-    EXPECT_EQ (param ("Process Attack Band 2").getValue(), 1.0f);
-    EXPECT_EQ (param ("Process Release Band 2").getValue(), 0.0f);
-    EXPECT_EQ (release.values(), std::vector<float> { 0.0f });
-    closeEditor();
-}
+        pump (100);
 
-TEST_P (HostedEditorRules, FewerBandsClearTheSoloAboveInTheHostsView)
-{
-    openEditor();
-    hostSets ("Solo Band 3", 1.0f);
-    hostSets ("Solo Band 4", 1.0f);
-    pump (100);
+        HostSideRecorder recorder { param (row.written.first) };
+        hostSets (row.hostChange.first, row.hostChange.second);
+        pump (200);
 
-    HostSideRecorder solo4 { param ("Solo Band 4") };
-    hostSets ("Num Bands", numBands (3));
-    pump (200);
+        for (const auto& [name, value] : row.after)
+            EXPECT_NEAR (param (name).getValue(), value, 1.0e-6f) << row.rule << ": " << name;
 
-    EXPECT_EQ (param ("Solo Band 4").getValue(), 0.0f);
-    EXPECT_EQ (param ("Solo Band 3").getValue(), 1.0f);
-    EXPECT_EQ (solo4.values(), std::vector<float> { 0.0f });
-    closeEditor();
-}
+        const auto heard = recorder.values();
+        ASSERT_EQ (heard.size(), 1u) << row.rule;
+        EXPECT_NEAR (heard[0], row.written.second, 1.0e-6f) << row.rule;
+    }
 
-TEST_P (HostedEditorRules, BandLockMovesTheOtherBandsInTheHostsView)
-{
-    openEditor();
-    hostSets ("Mix Band 1", 0.2f);
-    hostSets ("Mix Band 2", 0.5f);
-    hostSets ("Mix Band 3", 0.9f);
-    hostSets ("Band Lock", 1.0f);
-    pump (100);
-
-    HostSideRecorder mix2 { param ("Mix Band 2") };
-    hostSets ("Mix Band 1", 0.4f);
-    pump (200);
-
-    EXPECT_NEAR (param ("Mix Band 2").getValue(), 0.7f, 1.0e-6f);
-    EXPECT_EQ (param ("Mix Band 3").getValue(), 1.0f);
-    EXPECT_NEAR (param ("Mix Band 4").getValue(), 0.2f, 1.0e-6f);
-    ASSERT_EQ (mix2.values().size(), 1u);
-    EXPECT_NEAR (mix2.values()[0], 0.7f, 1.0e-6f);
     closeEditor();
 }
 
