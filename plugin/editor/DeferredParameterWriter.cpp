@@ -23,7 +23,8 @@ DeferredParameterWriter::~DeferredParameterWriter()
 
 void DeferredParameterWriter::write (juce::RangedAudioParameter& parameter, float normalisedValue)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    // A host may build the editor on its own thread while it holds the message manager's lock.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     cancelWriteTo (parameter);
     owed.push_back ({ &parameter, normalisedValue, parameter.getValue() });
     triggerAsyncUpdate();

@@ -27,7 +27,7 @@
       (a snapshot, a check at construction) sees its own pending results;
     - the writes still owed when the writer is destroyed are made then.
 
-    Message thread only.
+    Message thread only (or a thread that holds the message manager's lock).
 */
 class DeferredParameterWriter : private juce::AsyncUpdater
 {
