@@ -6,6 +6,11 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/editor/PluginEditor.cpp
     plugin/editor/BottomBar.cpp
     plugin/editor/BottomSlidersLook.cpp
+    plugin/editor/DistortionController.cpp
+    plugin/editor/DistortionControllerCurve.cpp
+    plugin/editor/CutoffLabel.cpp
+    plugin/editor/SpectrumDrawer.cpp
+    plugin/editor/SpectrumAnalyzer.cpp
     plugin/editor/DeferredParameterWriter.cpp
     plugin/editor/LockManager.cpp
     plugin/editor/ParameterRules.cpp

@@ -1,21 +1,10 @@
 #include "PluginProcessor.h"
+#include "BandShaping.h"
 
 namespace
 {
-/** Decibels to a linear gain, with the magnitude limited to 96 dB. */
-float gainFromDecibels (float decibels) noexcept
-{
-    const auto gain = std::pow (10.0f, juce::jmax (-std::abs (decibels), -96.0f) / 20.0f);
-    return decibels >= 0.0f ? 1.0f / gain : gain;
-}
-
-/** a moved toward b by k; b alone from k = 1 up. Written without a branch: in attack or release mode k
-    follows the signal, and a branch on it would be mispredicted half the time. */
-inline float blend (float a, float b, float k) noexcept
-{
-    const auto weight = std::min (k, 1.0f);
-    return a * (1.0f - weight) + b * weight;
-}
+using BandShaping::blend;
+using BandShaping::gainFromDecibels;
 
 /** A parameter's plain value; a host that sends something that is not a number gets the fallback. */
 inline float read (const std::atomic<float>* value, float fallback = 0.0f) noexcept
@@ -246,14 +235,14 @@ void ZontrelAudioProcessor::readBandParameters()
         bandSensitivities[(size_t) b] = BandDynamics::sensitivityFor (sensitivityRange, params.dynamicsSensitivity);
         bandInputGains[(size_t) b] = gainFromDecibels (24.0f * params.input);
 
-        const auto autoComp = isOn (values.inputAutoComp) ? gainFromDecibels (-24.0f * params.input) : 1.0f;
-
         distortion.curve = &getDistortionFunction (read (values.distIndex, 1.0f));
         curvePairs[(size_t) b].setCurve (*distortion.curve);
-        distortion.driveFactor = 4.0f * params.drive + 1.0f;
+
+        const auto gains = BandShaping::gainsFor (*distortion.curve, params.drive, params.input,
+                                                  isOn (values.inputAutoComp), params.output);
+        distortion.driveFactor = gains.driveFactor;
         distortion.preGain = bandInputGains[(size_t) b] * distortion.driveFactor;
-        distortion.postGain = autoComp * distortion.curve->makeupGain (distortion.driveFactor)
-                            * gainFromDecibels (24.0f * params.output);
+        distortion.postGain = gains.postGain;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "looks/QV_QVLogo.cpp"
 #include "dsp/QV_RealFft.cpp"
 #include "dsp/QV_Convolver.cpp"
+#include "analysis/QV_FrequencyVisualizer.cpp"
 #include "themes/QV_ThemeManager.cpp"
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"

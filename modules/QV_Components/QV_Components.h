@@ -45,6 +45,7 @@
 #include "dsp/QV_CircularBuffer.h"
 #include "dsp/QV_RealFft.h"
 #include "dsp/QV_Convolver.h"
+#include "analysis/QV_FrequencyVisualizer.h"
 #include "themes/QV_ThemeManager.h"
 #include "state/QV_LockedValue.h"
 #include "state/QV_UntrustedText.h"

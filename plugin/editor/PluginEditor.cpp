@@ -194,6 +194,7 @@ void ZontrelAudioProcessorEditor::applyBandCount (int numBands)
     for (auto* panel : bandPanels())
     {
         const auto active = band++ <= numBands || numBands < 1 || numBands > 4;
+        panel->inactive = ! active;
         panel->repaint();
         panel->setInterceptsMouseClicks (active, active);
     }
@@ -201,7 +202,7 @@ void ZontrelAudioProcessorEditor::applyBandCount (int numBands)
     repaint();
 }
 
-std::array<juce::Component*, 4> ZontrelAudioProcessorEditor::bandPanels()
+std::array<DistortionController*, 4> ZontrelAudioProcessorEditor::bandPanels()
 {
     return { &distortionController1, &distortionController2, &distortionController3, &distortionController4 };
 }

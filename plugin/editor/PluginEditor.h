@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "BottomBar.h"
+#include "DistortionController.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -51,7 +52,10 @@ public:
     bool animateDistFuncs = true;
     float lastSampleRate = 0.0f;
 
-    juce::Component distortionController1, distortionController2, distortionController3, distortionController4;
+    DistortionController distortionController1 { processorRef, "Band1", processorRef.bandDistortions[0], animateDistFuncs };
+    DistortionController distortionController2 { processorRef, "Band2", processorRef.bandDistortions[1], animateDistFuncs };
+    DistortionController distortionController3 { processorRef, "Band3", processorRef.bandDistortions[2], animateDistFuncs };
+    DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
     juce::Component spectrumAnalyzer;
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
@@ -68,7 +72,7 @@ public:
 private:
     void onBypassAllChanged (float value);
     void applyBandCount (int numBands);
-    std::array<juce::Component*, 4> bandPanels();
+    std::array<DistortionController*, 4> bandPanels();
 
     // The first sizing happens before the stored width is read; only sizes from then on are stored.
     bool storesWidth = false;

@@ -291,6 +291,8 @@ TEST_F (EditorFixture, BandPanelsAboveTheBandCountStopTakingClicks)
         EXPECT_EQ (takesClicks (e.distortionController2), c.active[1]) << c.numBands;
         EXPECT_EQ (takesClicks (e.distortionController3), c.active[2]) << c.numBands;
         EXPECT_EQ (takesClicks (e.distortionController4), c.active[3]) << c.numBands;
+        EXPECT_EQ (e.distortionController3.inactive, ! c.active[2]) << c.numBands;
+        EXPECT_EQ (e.distortionController4.inactive, ! c.active[3]) << c.numBands;
     }
 }
 
