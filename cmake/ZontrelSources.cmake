@@ -11,6 +11,8 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/editor/CutoffLabel.cpp
     plugin/editor/SpectrumDrawer.cpp
     plugin/editor/SpectrumAnalyzer.cpp
+    plugin/editor/SettingsPanel.cpp
+    plugin/editor/TopBar.cpp
     plugin/editor/DeferredParameterWriter.cpp
     plugin/editor/LockManager.cpp
     plugin/editor/ParameterRules.cpp

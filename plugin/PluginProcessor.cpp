@@ -159,23 +159,6 @@ float valueAsHeldBy (const juce::RangedAudioParameter& parameter, float value)
     return value;
 }
 
-/** The integer at the start of a text, 0 when it does not start with one; saturates instead of wrapping. */
-int readLeadingInt (const juce::String& text)
-{
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-
-    if (negative)
-        ++p;
-
-    juce::int64 magnitude = 0;
-
-    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
-        magnitude = juce::jmin (magnitude * 10 + (c - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
-
-    const auto value = negative ? -magnitude : magnitude;
-    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(), (juce::int64) std::numeric_limits<int>::max(), value);
-}
 } // namespace
 
 void ZontrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -204,7 +187,7 @@ void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     presetName = element->getStringAttribute ("presetName", "-init-");
     presetPath = element->getStringAttribute ("presetPath");
-    presetId = element->hasAttribute ("presetId") ? readLeadingInt (element->getStringAttribute ("presetId")) : 1;
+    presetId = element->hasAttribute ("presetId") ? QV::NumberText::readLeadingInt (element->getStringAttribute ("presetId")) : 1;
     hardClipOut = element->getBoolAttribute ("hardClipOut", true);
 
     migrateLegacyState (*element);

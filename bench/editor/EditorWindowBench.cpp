@@ -9,7 +9,8 @@ std::vector<juce::Rectangle<int>> regionsRepaintedEveryTick (ZontrelAudioProcess
 {
     return { editor.distortionController1.getBounds(), editor.distortionController2.getBounds(),
              editor.distortionController3.getBounds(), editor.distortionController4.getBounds(),
-             editor.spectrumAnalyzer.getBounds() };
+             editor.spectrumAnalyzer.spectrumDrawer.visualizer.getScreenBounds()
+                 - editor.getScreenPosition() };
 }
 
 /** Paints the editor clipped to each region, as JUCE paints a window's invalidated rectangles. */

@@ -19,3 +19,8 @@
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"
 #include "state/QV_PreferencesManager.cpp"
+#include "panels/QV_OverlayPanel.cpp"
+#include "panels/QV_CustomThemeMenu.cpp"
+#include "presets/QV_PresetFiles.cpp"
+#include "presets/QV_PresetSelector.cpp"
+#include "presets/QV_Randomizer.cpp"

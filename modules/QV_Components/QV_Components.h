@@ -51,3 +51,8 @@
 #include "state/QV_UntrustedText.h"
 #include "state/QV_UserFolders.h"
 #include "state/QV_PreferencesManager.h"
+#include "panels/QV_OverlayPanel.h"
+#include "panels/QV_CustomThemeMenu.h"
+#include "presets/QV_PresetFiles.h"
+#include "presets/QV_PresetSelector.h"
+#include "presets/QV_Randomizer.h"

@@ -19,17 +19,9 @@ juce::Rectangle<int> reducedBy (juce::Rectangle<int> r, int dx, int dy) noexcept
     return { r.getX() + dx, r.getY() + dy, juce::jmax (0, r.getWidth() - 2 * dx), juce::jmax (0, r.getHeight() - 2 * dy) };
 }
 
-struct CustomColourKey
-{
-    const char* key;
-    const char* defaultText;
-};
-
-// In the order of the theme's fields: background, text, dimmed, accent.
-constexpr std::array<CustomColourKey, 4> customColourKeys { { { "custom_theme_background", "ff000000" },
-                                                              { "custom_theme_text", "ffFFFFFF" },
-                                                              { "custom_theme_dimmed", "ff474747" },
-                                                              { "custom_theme_accent", "ff999999" } } };
+// The custom theme's colours where no preference holds them, in the order of the theme's fields
+// (background, text, dimmed, accent) and of the custom theme menu's keys.
+constexpr std::array<const char*, 4> customColourDefaults { "ff000000", "ffFFFFFF", "ff474747", "ff999999" };
 } // namespace
 
 //==============================================================================
@@ -60,7 +52,13 @@ ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor&
 
     bypassAllAttachment.sendInitialUpdate();
 
-    updateCustomTheme();
+    // The custom theme menu edits what the preferences hold; its rows show it as "#RRGGBB".
+    auto& menu = settingsPanel.customThemeMenu;
+    menu.customColours = updateCustomTheme();
+    const auto& c = menu.customColours;
+
+    for (const auto& [row, colour] : { std::pair { 0, c.background }, { 1, c.text }, { 2, c.dimmed }, { 3, c.accent } })
+        menu.colourEditors[(size_t) row].setLabelValue (colour.toString());
 }
 
 ZontrelAudioProcessorEditor::~ZontrelAudioProcessorEditor() = default;
@@ -154,26 +152,42 @@ void ZontrelAudioProcessorEditor::timerCallback()
     // 1. Once per editor, as soon as the processor has been prepared: bring back what the host's state
     //    restored (preset selection, band-lock snapshot, hard-clip switch).
     if (! initialised && processorRef.ready.load())
+    {
         initialised = true;
+        settingsPanel.hardClipToggle.setToggleState (processorRef.hardClipOut.load(), juce::dontSendNotification);
+    }
+
+    auto& visualizer = spectrumAnalyzer.spectrumDrawer.visualizer;
 
     // 2. Refresh rate. A rate of 0 or less would stop JUCE's timer for good and freeze the window.
-    const auto wantedRate = 60;
+    const auto wantedRate = settingsPanel.refreshRate;
 
     if (wantedRate > 0 && wantedRate != currentRefreshRate)
     {
         currentRefreshRate = wantedRate;
+        visualizer.setRefreshRate (wantedRate);
         startTimerHz (wantedRate);
     }
 
-    // 3. Sample rate of the spectrum; a NaN never equals, so it counts as a change.
+    // 3. Sample rate of the spectrum; a NaN never equals, so it counts as a change (the analyser keeps its
+    //    last good rate for one that is not).
     const auto sampleRate = processorRef.uiSampleRate.load();
 
     if (! (sampleRate == lastSampleRate))
+    {
         lastSampleRate = sampleRate;
+        visualizer.analyzer.reset (sampleRate);
+        visualizer.resized();
+    }
 
     // 4. Curve animation: every tick repaints the band panels, which read the live dynamics and meters.
+    animateDistFuncs = settingsPanel.animDistFuncs;
+
     for (auto* panel : bandPanels())
         panel->repaint();
+
+    // 5. Spectrum: drain what the audio thread queued and analyse the latest window.
+    visualizer.updateSpectrum();
 
     // 6. A repaint the panels asked for (a curve change).
     if (processorRef.repaintRequested.exchange (false))
@@ -208,13 +222,13 @@ std::array<DistortionController*, 4> ZontrelAudioProcessorEditor::bandPanels()
 }
 
 //==============================================================================
-ZontrelAudioProcessorEditor::CustomColours ZontrelAudioProcessorEditor::updateCustomTheme()
+QV::CustomThemeMenu::ColourSet ZontrelAudioProcessorEditor::updateCustomTheme()
 {
     auto* settings = preferencesManager.getUserSettings();
     std::array<juce::Colour, 4> colours;
 
-    for (size_t i = 0; i < customColourKeys.size(); ++i)
-        colours[i] = juce::Colour::fromString (settings->getValue (customColourKeys[i].key, customColourKeys[i].defaultText));
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = juce::Colour::fromString (settings->getValue (QV::CustomThemeMenu::preferenceKeys[i], customColourDefaults[i]));
 
     auto& custom = processorRef.themes.back();
     custom.background = colours[0];
@@ -223,7 +237,13 @@ ZontrelAudioProcessorEditor::CustomColours ZontrelAudioProcessorEditor::updateCu
     custom.accent = colours[3];
 
     repaint();
-    return { colours[0], colours[1], colours[2], colours[3] };
+
+    QV::CustomThemeMenu::ColourSet set;
+    set.background = colours[0];
+    set.text = colours[1];
+    set.dimmed = colours[2];
+    set.accent = colours[3];
+    return set;
 }
 
 void ZontrelAudioProcessorEditor::toggleSettingsPanel()

@@ -3,6 +3,8 @@
 #include "PluginProcessor.h"
 #include "BottomBar.h"
 #include "DistortionController.h"
+#include "SpectrumAnalyzer.h"
+#include "SettingsPanel.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -28,12 +30,7 @@ public:
     void timerCallback() override;
 
     /** The four colours of the user's own theme, read from the preferences into the last theme. */
-    struct CustomColours
-    {
-        juce::Colour background, text, dimmed, accent;
-    };
-
-    CustomColours updateCustomTheme();
+    QV::CustomThemeMenu::ColourSet updateCustomTheme();
 
     /** Shows the settings overlay when it is hidden and hides it when it is shown. */
     void toggleSettingsPanel();
@@ -56,11 +53,11 @@ public:
     DistortionController distortionController2 { processorRef, "Band2", processorRef.bandDistortions[1], animateDistFuncs };
     DistortionController distortionController3 { processorRef, "Band3", processorRef.bandDistortions[2], animateDistFuncs };
     DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
-    juce::Component spectrumAnalyzer;
+    SpectrumAnalyzer spectrumAnalyzer { processorRef };
     QV::PreferencesManager preferencesManager;
     juce::Component topBar;
     BottomBar bottomBar { processorRef };
-    juce::Component settingsPanel;
+    SettingsPanel settingsPanel { processorRef, preferencesManager, [this] { updateCustomTheme(); } };
 
     int cachedNumBands = 4;
 

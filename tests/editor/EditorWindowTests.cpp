@@ -296,6 +296,63 @@ TEST_F (EditorFixture, BandPanelsAboveTheBandCountStopTakingClicks)
     }
 }
 
+TEST_F (EditorFixture, TheTimerFollowsTheChosenRefreshRate)
+{
+    auto& e = open();
+    editortest::pumpMessages (30); // the settings apply the stored rate asynchronously
+    e.timerCallback();
+    EXPECT_EQ (e.getTimerInterval(), 16);
+
+    for (const auto& [item, interval, rate] : { std::tuple { 3, 6, 144 }, { 1, 33, 30 }, { 2, 16, 60 } })
+    {
+        e.settingsPanel.fpsBox.setSelectedId (item, juce::sendNotificationSync);
+        e.timerCallback();
+        EXPECT_EQ (e.currentRefreshRate, rate);
+        EXPECT_EQ (e.getTimerInterval(), interval) << rate;
+    }
+}
+
+TEST_F (EditorFixture, TheHardClipBoxIsSetOnceWhenTheProcessorIsReady)
+{
+    auto& e = open();
+    processor.hardClipOut = false;
+    e.timerCallback();
+    EXPECT_FALSE (e.initialised);  // not prepared yet: the step waits
+    EXPECT_FALSE (e.settingsPanel.hardClipToggle.getToggleState());
+
+    processor.prepareToPlay (48000.0, 512);
+    processor.hardClipOut = true;
+    e.timerCallback();
+    EXPECT_TRUE (e.initialised);
+    EXPECT_TRUE (e.settingsPanel.hardClipToggle.getToggleState());
+
+    // Once per editor: a later restore of the flag is not shown by this editor.
+    processor.hardClipOut = false;
+    e.timerCallback();
+    EXPECT_TRUE (e.settingsPanel.hardClipToggle.getToggleState());
+    EXPECT_FALSE (processor.hardClipOut.load()); // setting the box wrote nothing back
+}
+
+TEST_F (EditorFixture, AColourEntryChangesOnlyTheCustomTheme)
+{
+    const auto builtIn = QV::ThemeManager::createBuiltInThemes();
+    auto& e = open();
+    auto& row = e.settingsPanel.customThemeMenu.colourEditors[3]; // accent
+
+    row.valueLabel.setText ("#12ab34", juce::sendNotificationSync);
+
+    EXPECT_EQ (processor.themes.back().accent, juce::Colour (0xff12ab34));
+    EXPECT_EQ (storedValue ("custom_theme_accent"), "ff12ab34");
+
+    for (size_t i = 0; i + 1 < builtIn.size(); ++i)
+        EXPECT_EQ (processor.themes[i].accent, builtIn[i].accent) << i;
+
+    // The next editor shows it in its row.
+    editor.reset();
+    auto& again = open();
+    EXPECT_EQ (again.settingsPanel.customThemeMenu.colourEditors[3].valueLabel.getText(), "#12AB34");
+}
+
 TEST_F (EditorFixture, ARepaintRequestIsConsumedByOneTick)
 {
     auto& e = open();

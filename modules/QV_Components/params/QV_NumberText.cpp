@@ -1,4 +1,5 @@
 #include <charconv>
+#include <limits>
 
 namespace QV::NumberText
 {
@@ -25,5 +26,22 @@ double readLeadingNumber (const juce::String& text) noexcept
     auto pointer = text.getCharPointer();
     const auto value = juce::CharacterFunctions::readDoubleValue (pointer);
     return std::isfinite (value) ? value : 0.0;
+}
+
+int readLeadingInt (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+
+    if (negative)
+        ++p;
+
+    juce::int64 magnitude = 0;
+
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        magnitude = juce::jmin (magnitude * 10 + (c - '0'), (juce::int64) std::numeric_limits<int>::max() + 1);
+
+    const auto value = negative ? -magnitude : magnitude;
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(), (juce::int64) std::numeric_limits<int>::max(), value);
 }
 }

@@ -13,4 +13,8 @@ namespace QV::NumberText
         exponent), independent of the locale. Text without a readable number gives 0, and so do "nan",
         "inf" and anything that overflows: a parameter must never receive a non-finite value. */
     double readLeadingNumber (const juce::String& text) noexcept;
+
+    /** The integer at the start of a text (leading white space skipped, optional minus sign, digits), 0 when
+        it does not start with one; saturates at the ends of int's range instead of wrapping. */
+    int readLeadingInt (const juce::String& text) noexcept;
 }

@@ -1,0 +1,319 @@
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <cerrno>
+ #include <climits>
+ #include <cstdio>
+ #include <cstdlib>
+ #include <cstring>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <set>
+
+namespace QV::PresetFiles
+{
+namespace
+{
+    // A preset is a few kilobytes and one level deep; anything far larger or deeper is not one of ours.
+    constexpr juce::int64 maxFileSize = 1024 * 1024;
+    constexpr int maxNesting = 8;
+
+    // Deeper than any sensible category tree, and a bound should the cycle check ever be fooled.
+    constexpr int maxFolderDepth = 16;
+
+    /** A folder's path with every symbolic link resolved, so two ways to one folder compare equal. */
+    juce::String realPathOf (const juce::File& folder)
+    {
+       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        if (char* resolved = ::realpath (folder.getFullPathName().toRawUTF8(), nullptr))
+        {
+            const auto path = juce::String::fromUTF8 (resolved);
+            std::free (resolved);
+            return path;
+        }
+       #endif
+
+        return folder.getLinkedTarget().getFullPathName();
+    }
+
+    struct FoundFile
+    {
+        Entry entry;
+        juce::String path;   // ties between equal names go by path: the same prefix within a category
+    };
+
+    /** A plain file (links followed): not a folder, a named pipe or a device, which would block a read
+        or never end it. */
+    bool isRegularFile (const juce::File& file)
+    {
+       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        struct stat info;
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+       #else
+        return file.existsAsFile();
+       #endif
+    }
+
+    bool isPresetFile (const juce::DirectoryEntry& item)
+    {
+        return item.getFile().getFileName().contains (extension()) && isRegularFile (item.getFile());
+    }
+
+    /** Walks a folder for preset files. ancestors holds the real paths of the folders being walked, so
+        a link back to one of them (a cycle) is not followed again; a link elsewhere is. */
+    void collectPresets (const juce::File& folder, int depth,
+                         std::set<juce::String>& ancestors, std::vector<FoundFile>& found)
+    {
+        if (depth > maxFolderDepth)
+            return;
+
+        const auto realPath = realPathOf (folder);
+
+        if (! ancestors.insert (realPath).second)
+            return;
+
+        for (const auto& item : juce::RangedDirectoryIterator (folder, false, "*",
+                                                               juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+        {
+            const auto file = item.getFile();
+
+            if (item.isDirectory())
+                collectPresets (file, depth + 1, ancestors, found);
+            else if (isPresetFile (item))
+                found.push_back ({ { file, displayName (file.getFileName()) }, file.getFullPathName() });
+        }
+
+        ancestors.erase (realPath);
+    }
+
+    bool namesInOrder (const juce::String& a, const juce::String& b)
+    {
+        if (const auto c = a.compareIgnoreCase (b); c != 0)
+            return c < 0;
+
+        return a.compare (b) < 0;
+    }
+
+    juce::Result failure (const juce::String& reason) { return juce::Result::fail (reason); }
+
+    juce::String describeErrno()
+    {
+       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        return juce::String (std::strerror (errno));
+       #else
+        return "the system refused";
+       #endif
+    }
+}
+
+const juce::String& extension()
+{
+    static const juce::String text (".qvpreset");
+    return text;
+}
+
+const juce::String& rootTag()
+{
+    static const juce::String text ("xmlToSave");
+    return text;
+}
+
+juce::File defaultFolder (const juce::String& maker, const juce::String& product)
+{
+    return UserFolders::dataHome().getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+}
+
+juce::String displayName (const juce::String& fileName)
+{
+    auto name = fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
+
+    if (name.endsWith (extension()))
+        name = name.dropLastCharacters (extension().length());
+
+    return name;
+}
+
+std::vector<Category> listCategories (const juce::File& presetsFolder)
+{
+    std::vector<Category> categories;
+    std::set<juce::String> ancestors { realPathOf (presetsFolder) };
+
+    std::vector<juce::File> folders;
+
+    for (const auto& item : juce::RangedDirectoryIterator (presetsFolder, false, "*",
+                                                           juce::File::findDirectories | juce::File::ignoreHiddenFiles))
+        folders.push_back (item.getFile());
+
+    std::sort (folders.begin(), folders.end(),
+               [] (const juce::File& a, const juce::File& b) { return namesInOrder (a.getFileName(), b.getFileName()); });
+
+    for (const auto& folder : folders)
+    {
+        std::vector<FoundFile> found;
+        collectPresets (folder, 1, ancestors, found);
+
+        std::sort (found.begin(), found.end(), [] (const FoundFile& a, const FoundFile& b)
+        {
+            if (a.entry.name != b.entry.name)
+                return namesInOrder (a.entry.name, b.entry.name);
+
+            return namesInOrder (a.path, b.path);
+        });
+
+        Category category { displayName (folder.getFileName()), {} };
+        category.presets.reserve (found.size());
+
+        for (auto& f : found)
+            category.presets.push_back (std::move (f.entry));
+
+        categories.push_back (std::move (category));
+    }
+
+    return categories;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0 || numBytes > (size_t) maxFileSize)
+        return {};
+
+    // Damaged UTF-8 is repaired rather than refused: a stray byte in a name should not cost the preset.
+    const auto text = decodeUtf8Leniently (static_cast<const char*> (data), numBytes);
+
+    if (! isPlainXml (text, maxNesting))
+        return {};
+
+    auto element = juce::parseXML (text);
+
+    if (element == nullptr || ! element->hasTagName (rootTag()))
+        return {};
+
+    return element;
+}
+
+std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& problem)
+{
+    const auto quoted = "\"" + file.getFileName() + "\"";
+
+    if (! file.existsAsFile())
+    {
+        problem = "The preset file " + quoted + " is no longer there.";
+        return {};
+    }
+
+    if (! isRegularFile (file))
+    {
+        problem = quoted + " is not a file that can be read as a preset.";
+        return {};
+    }
+
+    // Never more than a preset can be, even if the file grows while it is read.
+    juce::MemoryBlock data;
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+    {
+        problem = quoted + " could not be read (" + in.getStatus().getErrorMessage() + ").";
+        return {};
+    }
+
+    in.readIntoMemoryBlock (data, maxFileSize + 1);
+
+    if ((juce::int64) data.getSize() > maxFileSize)
+    {
+        problem = quoted + " is too large to be a preset.";
+        return {};
+    }
+
+    auto element = parse (data.getData(), data.getSize());
+
+    if (element == nullptr)
+        problem = quoted + " is not a preset that can be read (damaged, or some other kind of file); nothing was changed.";
+
+    return element;
+}
+
+juce::MemoryBlock toFileData (const juce::XmlElement& preset)
+{
+    juce::MemoryOutputStream out;
+    preset.writeTo (out);
+    return out.getMemoryBlock();
+}
+
+juce::Result write (const juce::XmlElement& preset, const juce::File& target)
+{
+    if (target == juce::File())
+        return failure ("no file was chosen");
+
+    if (target.isDirectory())
+        return failure ("a folder of that name is in the way");
+
+    const auto folder = target.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return failure ("the folder " + folder.getFullPathName() + " does not exist");
+
+    const auto data = toFileData (preset);
+
+    // Hidden, so a listing made meanwhile (or after a crash) never shows it as a preset.
+    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + "-saving", {}, false);
+
+    {
+        juce::FileOutputStream out (temporary);
+
+        if (out.failedToOpen())
+            return failure (out.getStatus().getErrorMessage());
+
+        const bool written = out.write (data.getData(), data.getSize());
+        out.flush();
+
+        if (! written || out.getStatus().failed())
+        {
+            const auto reason = out.getStatus().failed() ? out.getStatus().getErrorMessage() : juce::String ("the write was cut short");
+            temporary.deleteFile();
+            return failure (reason);
+        }
+    }
+
+    if (temporary.getSize() != (juce::int64) data.getSize())
+    {
+        temporary.deleteFile();
+        return failure ("the file was cut short (is the disk full?)");
+    }
+
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    // On the disk before the rename, so a power cut leaves either file whole.
+    if (const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY); fd >= 0)
+    {
+        const bool synced = ::fsync (fd) == 0;
+        ::close (fd);
+
+        if (! synced)
+        {
+            const auto reason = describeErrno();
+            temporary.deleteFile();
+            return failure (reason);
+        }
+    }
+
+    // rename() replaces the target in one step; JUCE's own move would delete it first.
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        const auto reason = describeErrno();
+        temporary.deleteFile();
+        return failure (reason);
+    }
+   #else
+    if (! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return failure (describeErrno());
+    }
+   #endif
+
+    return juce::Result::ok();
+}
+
+} // namespace QV::PresetFiles
