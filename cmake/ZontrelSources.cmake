@@ -13,6 +13,9 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/editor/SpectrumAnalyzer.cpp
     plugin/editor/SettingsPanel.cpp
     plugin/editor/TopBar.cpp
+    plugin/editor/DeferredParameterWriter.cpp
+    plugin/editor/LockManager.cpp
+    plugin/editor/ParameterRules.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp
     data/DistortionTables.cpp

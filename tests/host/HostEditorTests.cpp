@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <fstream>
+#include <mutex>
 
 using ZontrelHost::Format;
 
@@ -157,6 +158,144 @@ TEST_P (HostedEditor, OpensAndClosesTwentyTimesWithoutGrowing)
     EXPECT_LT (residentKilobytes() - afterWarmUp, 20 * 1024);
 }
 
+//==============================================================================
+// The rules between parameters (attack/release exclusion, solo reset, band lock) live in the editor. A
+// change the host makes reaches them inside the host's own call into the plug-in, where JUCE's VST3
+// wrapper drops what the plug-in reports; the host must still learn of the rule's write, both as the
+// hosted parameter's value and as a notification. VST3 only: JUCE's LV2 host does not pass parameter
+// changes on to the plug-in.
+namespace
+{
+/** What the host is told about one hosted parameter, from whichever thread tells it. */
+class HostSideRecorder : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit HostSideRecorder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~HostSideRecorder() override { parameter.removeListener (this); }
+
+    std::vector<float> values() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return received;
+    }
+
+private:
+    void parameterValueChanged (int, float newValue) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        received.push_back (newValue);
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    mutable std::mutex mutex;
+    std::vector<float> received;
+};
+
+struct HostedEditorRules : public HostedEditor
+{
+    juce::AudioProcessorParameter& param (const juce::String& name)
+    {
+        auto* p = ZontrelHost::findParameter (*instance, name);
+        EXPECT_NE (p, nullptr) << name;
+        static juce::AudioParameterFloat missing ({ "missing", 1 }, "missing", 0.0f, 1.0f, 0.0f);
+        return p != nullptr ? *p : missing;
+    }
+
+    /** As the host's automation or its own control delivers it: a new value, no gesture. */
+    void hostSets (const juce::String& name, float normalised) { param (name).setValueNotifyingHost (normalised); }
+
+    static float numBands (int count) { return (float) (count - 1) / 3.0f; }
+};
+} // namespace
+
+TEST_P (HostedEditorRules, TheHostSeesTheRulesWriteAfterItsOwnChange)
+{
+    using Values = std::vector<std::pair<const char*, float>>;
+
+    struct Row
+    {
+        const char* rule;
+        Values before;
+        std::pair<const char*, float> hostChange;
+        Values after;
+        std::pair<const char*, float> written;   // the rule's write, as the host's listener hears it
+    };
+
+    const std::vector<Row> rows {
+        { "attack over release", { { "Process Release Band 2", 1.0f } }, { "Process Attack Band 2", 1.0f },
+          { { "Process Attack Band 2", 1.0f }, { "Process Release Band 2", 0.0f } }, { "Process Release Band 2", 0.0f } },
+        { "solo above the count", { { "Solo Band 3", 1.0f }, { "Solo Band 4", 1.0f } }, { "Num Bands", numBands (3) },
+          { { "Solo Band 3", 1.0f }, { "Solo Band 4", 0.0f } }, { "Solo Band 4", 0.0f } },
+        { "band lock", { { "Mix Band 1", 0.2f }, { "Mix Band 2", 0.5f }, { "Mix Band 3", 0.9f }, { "Band Lock", 1.0f } },
+          { "Mix Band 1", 0.4f }, { { "Mix Band 2", 0.7f }, { "Mix Band 3", 1.0f }, { "Mix Band 4", 0.2f } }, { "Mix Band 2", 0.7f } },
+    };
+
+    openEditor();
+
+    for (const auto& row : rows)
+    {
+        for (const auto& [name, value] : row.before)
+            hostSets (name, value);
+
+        pump (100);
+
+        HostSideRecorder recorder { param (row.written.first) };
+        hostSets (row.hostChange.first, row.hostChange.second);
+        pump (200);
+
+        for (const auto& [name, value] : row.after)
+            EXPECT_NEAR (param (name).getValue(), value, 1.0e-6f) << row.rule << ": " << name;
+
+        const auto heard = recorder.values();
+        ASSERT_EQ (heard.size(), 1u) << row.rule;
+        EXPECT_NEAR (heard[0], row.written.second, 1.0e-6f) << row.rule;
+    }
+
+    closeEditor();
+}
+
+TEST_P (HostedEditorRules, AStateRestoreIsFollowedByTheRulesWrites)
+{
+    // A state saved with no editor open, so no rule kept it tidy: two bands, band 3 soloed.
+    hostSets ("Num Bands", numBands (2));
+    hostSets ("Solo Band 3", 1.0f);
+    pump (100);
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+
+    hostSets ("Num Bands", numBands (4));
+    openEditor();
+
+    // Only the band count changes in the restore, so nothing arrives after the rule's write to undo it.
+    HostSideRecorder solo3 { param ("Solo Band 3") };
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    pump (300);
+
+    EXPECT_EQ (param ("Num Bands").getValue(), numBands (2));
+    EXPECT_EQ (param ("Solo Band 3").getValue(), 0.0f);
+    ASSERT_FALSE (solo3.values().empty());
+    EXPECT_EQ (solo3.values().back(), 0.0f);
+    closeEditor();
+}
+
+TEST_P (HostedEditorRules, NoRuleActsWithTheEditorClosed)
+{
+    openEditor();
+    closeEditor();
+
+    hostSets ("Solo Band 4", 1.0f);
+    hostSets ("Num Bands", numBands (1));
+    hostSets ("Process Release Band 3", 1.0f);
+    hostSets ("Process Attack Band 3", 1.0f);
+    pump (200);
+
+    EXPECT_EQ (param ("Solo Band 4").getValue(), 1.0f);
+    EXPECT_EQ (param ("Process Release Band 3").getValue(), 1.0f);
+    EXPECT_EQ (param ("Process Attack Band 3").getValue(), 1.0f);
+}
+
 void prepareBareXDisplay()
 {
     // JUCE looks a window manager's atoms up without creating them, and on a bare X server (xvfb-run
@@ -170,3 +309,4 @@ void prepareBareXDisplay()
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorRules, ::testing::Values (Format::vst3), formatLabel);
