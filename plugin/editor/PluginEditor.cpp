@@ -154,6 +154,7 @@ void ZontrelAudioProcessorEditor::timerCallback()
     {
         initialised = true;
         topBar.presetSelector.restoreSelectedPreset();
+        lockManager.saveLockValues();
         settingsPanel.hardClipToggle.setToggleState (processorRef.hardClipOut.load(), juce::dontSendNotification);
     }
 

@@ -6,6 +6,8 @@
 #include "SpectrumAnalyzer.h"
 #include "SettingsPanel.h"
 #include "TopBar.h"
+#include "LockManager.h"
+#include "ParameterRules.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -56,6 +58,7 @@ public:
     DistortionController distortionController4 { processorRef, "Band4", processorRef.bandDistortions[3], animateDistFuncs };
     SpectrumAnalyzer spectrumAnalyzer { processorRef };
     QV::PreferencesManager preferencesManager;
+    LockManager lockManager { processorRef };
     TopBar topBar { processorRef, [this] { toggleSettingsPanel(); } };
     BottomBar bottomBar { processorRef };
     SettingsPanel settingsPanel { processorRef, preferencesManager, [this] { updateCustomTheme(); } };
@@ -63,6 +66,12 @@ public:
     int cachedNumBands = 4;
 
     juce::Rectangle<int> layoutArea, band1Area, band2Area, band3Area, band4Area, spectrumArea, topBarArea, bottomBarArea;
+
+    // The rules between band parameters act while an editor exists, whatever changes the parameters.
+    using BandSoloDisabler = ::BandSoloDisabler;
+    using DynamicsButtonsController = ::DynamicsButtonsController;
+    BandSoloDisabler bandSoloDisabler { processorRef };
+    DynamicsButtonsController dynamicsButtonsController { processorRef };
 
     juce::ParameterAttachment bypassAllAttachment;
     bool bypassed = false;

@@ -353,6 +353,34 @@ TEST_F (EditorFixture, AColourEntryChangesOnlyTheCustomTheme)
     EXPECT_EQ (again.settingsPanel.customThemeMenu.colourEditors[3].valueLabel.getText(), "#12AB34");
 }
 
+TEST_F (EditorFixture, TheBandRulesActWhileTheEditorIsOpen)
+{
+    const auto set = [&] (const juce::String& id, float plain) { processor.setParamValue (id, plain); editortest::pumpMessages (10); };
+    const auto value = [&] (const juce::String& id) { return processor.apvts.getRawParameterValue (id)->load(); };
+
+    set ("processAttackBand2", 1.0f);
+    set ("processReleaseBand2", 1.0f);
+    set ("numBands", 3.0f);
+    set ("soloBand4", 1.0f);
+
+    auto& e = open();
+    editortest::pumpMessages (20);
+
+    EXPECT_EQ (value ("processAttackBand2"), 1.0f);  // both on: the attack mode stays
+    EXPECT_EQ (value ("processReleaseBand2"), 0.0f);
+    EXPECT_EQ (value ("soloBand4"), 0.0f);           // above the band count
+
+    set ("bandLock", 1.0f);
+    set ("mixBand1", 0.25f);
+    EXPECT_FLOAT_EQ (value ("mixBand3"), 0.25f);
+
+    // Closed, nothing is enforced.
+    e.setVisible (false);
+    editor.reset();
+    set ("processReleaseBand2", 1.0f);
+    EXPECT_EQ (value ("processAttackBand2"), 1.0f);
+}
+
 TEST_F (EditorFixture, ARepaintRequestIsConsumedByOneTick)
 {
     auto& e = open();
