@@ -81,7 +81,8 @@ private:
     void applyBandCount (int numBands);
     std::array<DistortionController*, 4> bandPanels();
 
-    // The first sizing happens before the stored width is read; only sizes from then on are stored.
+    // Setting the size limits sizes the window once before the stored width is applied; only sizes from
+    // then on are stored.
     bool storesWidth = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZontrelAudioProcessorEditor)
