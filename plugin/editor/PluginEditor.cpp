@@ -12,16 +12,6 @@ int multiplied (int size, float factor) noexcept
 {
     return (int) ((float) size * factor);
 }
-
-/** Moves the left and top edges in by dx and dy, shrinking the size by twice that, never below 0. */
-juce::Rectangle<int> reducedBy (juce::Rectangle<int> r, int dx, int dy) noexcept
-{
-    return { r.getX() + dx, r.getY() + dy, juce::jmax (0, r.getWidth() - 2 * dx), juce::jmax (0, r.getHeight() - 2 * dy) };
-}
-
-// The custom theme's colours where no preference holds them, in the order of the theme's fields
-// (background, text, dimmed, accent) and of the custom theme menu's keys.
-constexpr std::array<const char*, 4> customColourDefaults { "ff000000", "ffFFFFFF", "ff474747", "ff999999" };
 } // namespace
 
 //==============================================================================
@@ -115,7 +105,7 @@ void ZontrelAudioProcessorEditor::resized()
     bottomBarArea = layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 14.0f));
     bottomBar.setBounds (bottomBarArea);
 
-    auto strip = reducedBy (layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 2.5f)), divided (W, 50.0f), 0);
+    auto strip = layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 2.5f)).reduced (divided (W, 50.0f), 0);
     const auto stripHeight = strip.getHeight();
     const auto columnTop = strip.getY() - divided (stripHeight, 15.0f) + divided (stripHeight, 20.0f);
     const auto columnHeight = juce::jmax (0, stripHeight - 2 * divided (stripHeight, 20.0f));
@@ -123,7 +113,7 @@ void ZontrelAudioProcessorEditor::resized()
     const auto cutColumn = [&] (int width)
     {
         const auto column = strip.removeFromLeft (width).withY (columnTop).withHeight (columnHeight);
-        return reducedBy (column, divided (column.getWidth(), 14.0f), 0);
+        return column.reduced (divided (column.getWidth(), 14.0f), 0);
     };
 
     band1Area = cutColumn (multiplied (strip.getWidth(), 0.25f));
@@ -137,10 +127,10 @@ void ZontrelAudioProcessorEditor::resized()
     distortionController4.setBounds (band4Area);
 
     spectrumArea = layoutArea.removeFromBottom (divided (layoutArea.getHeight(), 1.3f));
-    spectrumArea = reducedBy (spectrumArea, divided (W, 80.0f), divided (spectrumArea.getHeight(), 12.0f));
+    spectrumArea = spectrumArea.reduced (divided (W, 80.0f), divided (spectrumArea.getHeight(), 12.0f));
     spectrumAnalyzer.setBounds (spectrumArea);
 
-    layoutArea = reducedBy (layoutArea, divided (W, 60.0f), 0);
+    layoutArea = layoutArea.reduced (divided (W, 60.0f), 0);
     topBarArea = layoutArea.translated (0, divided (layoutArea.getHeight(), 25.0f));
     topBar.setBounds (topBarArea);
 }
@@ -225,25 +215,21 @@ std::array<DistortionController*, 4> ZontrelAudioProcessorEditor::bandPanels()
 //==============================================================================
 QV::CustomThemeMenu::ColourSet ZontrelAudioProcessorEditor::updateCustomTheme()
 {
+    // A colour set starts at the custom theme's own defaults; what the preferences hold replaces them.
+    QV::CustomThemeMenu::ColourSet set;
     auto* settings = preferencesManager.getUserSettings();
-    std::array<juce::Colour, 4> colours;
+    const std::array<juce::Colour*, 4> fields { &set.background, &set.text, &set.dimmed, &set.accent };
 
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = juce::Colour::fromString (settings->getValue (QV::CustomThemeMenu::preferenceKeys[i], customColourDefaults[i]));
+    for (size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = juce::Colour::fromString (settings->getValue (QV::CustomThemeMenu::preferenceKeys[i], fields[i]->toString()));
 
     auto& custom = processorRef.themes.back();
-    custom.background = colours[0];
-    custom.text = colours[1];
-    custom.dimmed = colours[2];
-    custom.accent = colours[3];
+    custom.background = set.background;
+    custom.text = set.text;
+    custom.dimmed = set.dimmed;
+    custom.accent = set.accent;
 
     repaint();
-
-    QV::CustomThemeMenu::ColourSet set;
-    set.background = colours[0];
-    set.text = colours[1];
-    set.dimmed = colours[2];
-    set.accent = colours[3];
     return set;
 }
 

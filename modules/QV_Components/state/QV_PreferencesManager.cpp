@@ -114,7 +114,7 @@ void PreferencesManager::openFiles()
     {
         const auto keep = userFile.getSiblingFile (userFile.getFileName() + ".unreadable");
 
-        if (! (keep.deleteFile() && userFile.moveFileTo (keep)))
+        if (! userFile.moveFileTo (keep))   // replaces an older one
         {
             // The file can be neither read safely nor moved aside: keep the values in memory only, and
             // let every save report its failure.
