@@ -3,12 +3,20 @@
 #include "DistortionFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 /** The arithmetic of one band's shaper, shared by the audio path and the band panel's curve display, so
     that the curve on screen is what the band does to the signal. */
 namespace BandShaping
 {
+
+/** A parameter's plain value; a host that sends something that is not a number gets the fallback. */
+inline float read (const std::atomic<float>* value, float fallback = 0.0f) noexcept
+{
+    const auto v = value->load();
+    return std::isfinite (v) ? v : fallback;
+}
 
 /** Decibels to a linear gain, with the magnitude limited to 96 dB. */
 inline float gainFromDecibels (float decibels) noexcept

@@ -5,13 +5,7 @@ namespace
 {
 using BandShaping::blend;
 using BandShaping::gainFromDecibels;
-
-/** A parameter's plain value; a host that sends something that is not a number gets the fallback. */
-inline float read (const std::atomic<float>* value, float fallback = 0.0f) noexcept
-{
-    const auto v = value->load();
-    return std::isfinite (v) ? v : fallback;
-}
+using BandShaping::read;
 
 inline bool isOn (const std::atomic<float>* value) noexcept
 {

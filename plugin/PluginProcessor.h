@@ -112,7 +112,7 @@ public:
     juce::NormalisableRange<float> frequencyRange = QV::LogNormRange (20.0f, 20000.0f);
     std::vector<juce::String> bandSuffixes { "Band1", "Band2", "Band3", "Band4" };
 
-    /** Per band: the record the band panels read (its dynamics amount and curve) and block processing writes. */
+    /** Per band: the record block processing writes; the band panels read its dynamics amount. */
     std::array<Distortion, 4> bandDistortions;
 
     std::array<std::atomic<float>, 8> peakMeterValues {};

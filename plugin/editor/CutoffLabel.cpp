@@ -2,8 +2,7 @@
 
 namespace
 {
-    // Crossovers stay this far (in normalised value) from each other and from the ends of the range.
-    constexpr float minimumSpacing = 0.04f;
+    // Crossovers stay this far from the ends of the range (and CutoffLabel::minimumSpacing from each other).
     constexpr float lowestCutoff = 0.04f;
     constexpr float highestCutoff = 0.96f;
 

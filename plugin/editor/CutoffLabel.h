@@ -12,6 +12,9 @@
 class CutoffLabel : public juce::Component
 {
 public:
+    /** Neighbouring crossovers stay this far apart (normalised) where a value is typed or pushed. */
+    static constexpr float minimumSpacing = 0.04f;
+
     CutoffLabel (ZontrelAudioProcessor& processor, juce::RangedAudioParameter* parameter);
     ~CutoffLabel() override;
 

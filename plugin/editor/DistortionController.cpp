@@ -1,5 +1,7 @@
 #include "DistortionController.h"
 
+#include "BandShaping.h"
+
 #include "QV_PathDatas.h"
 
 namespace
@@ -152,12 +154,6 @@ juce::RangedAudioParameter& DistortionController::parameter (const juce::String&
     auto* found = processor.apvts.getParameter (baseName + bandSuffix);
     jassert (found != nullptr); // every per-band ID exists for the four suffixes
     return *found;
-}
-
-float DistortionController::plainValue (const std::atomic<float>* value, float fallback) const noexcept
-{
-    const auto v = value->load();
-    return std::isfinite (v) ? v : fallback;
 }
 
 //==============================================================================

@@ -58,7 +58,6 @@ private:
     friend class BandPanelProbe; // tests read the layout and reach the children through it
 
     juce::RangedAudioParameter& parameter (const juce::String& baseName) const;
-    float plainValue (const std::atomic<float>* value, float fallback = 0.0f) const noexcept;
 
     void stepCurve (int direction);
     void updateDynamicsMode();

@@ -6,15 +6,15 @@
 
 void DistortionController::buildTransferCurve (juce::Path& path) const
 {
-    const auto& curve = getDistortionFunction (plainValue (raw.distIndex, 1.0f));
-    const auto autoComp = plainValue (raw.inputAutoComp) != 0.0f;
-    const auto gains = BandShaping::gainsFor (curve, plainValue (raw.drive), autoComp ? plainValue (raw.input) : 0.0f,
-                                              autoComp, plainValue (raw.output));
+    const auto& curve = getDistortionFunction (BandShaping::read (raw.distIndex, 1.0f));
+    const auto autoComp = BandShaping::read (raw.inputAutoComp) != 0.0f;
+    const auto gains = BandShaping::gainsFor (curve, BandShaping::read (raw.drive), BandShaping::read (raw.input),
+                                              autoComp, BandShaping::read (raw.output));
 
     // With animation on, the blend follows the band's dynamics as the audio path applies it. The amount
     // is read once, so that one curve shows one moment.
-    const auto amount = animate ? juce::jlimit (0.0f, 1.0f, plainValue (&distortion.dynamicsAmount, 1.0f)) : 1.0f;
-    const auto wet = amount * plainValue (raw.mix);
+    const auto amount = animate ? juce::jlimit (0.0f, 1.0f, BandShaping::read (&distortion.dynamicsAmount, 1.0f)) : 1.0f;
+    const auto wet = amount * BandShaping::read (raw.mix);
 
     const auto left = curveArea.getX(), bottom = curveArea.getBottom();
     const auto width = curveArea.getWidth(), height = curveArea.getHeight();
@@ -43,8 +43,8 @@ void DistortionController::buildTransferCurve (juce::Path& path) const
 
 juce::Rectangle<float> DistortionController::getMeterBand() const
 {
-    const auto negative = juce::jlimit (-1.0f, 0.0f, plainValue (processor.negativePeaks[(size_t) bandIndex]));
-    const auto positive = juce::jlimit (0.0f, 1.0f, plainValue (processor.positivePeaks[(size_t) bandIndex]));
+    const auto negative = juce::jlimit (-1.0f, 0.0f, BandShaping::read (processor.negativePeaks[(size_t) bandIndex]));
+    const auto positive = juce::jlimit (0.0f, 1.0f, BandShaping::read (processor.positivePeaks[(size_t) bandIndex]));
     const auto xFor = [this] (float level) { return curveArea.getX() + (level + 1.0f) * curveArea.getWidth() / 2.0f; };
 
     return juce::Rectangle<float>::leftTopRightBottom (xFor (negative), curveArea.getY(), xFor (positive), curveArea.getBottom());
@@ -137,7 +137,7 @@ void DistortionController::chooseInformation (const std::function<bool (juce::Co
     {
         return [this, label, value] (juce::String& text)
         {
-            text = label + (plainValue (value) != 0.0f ? "On" : "Off");
+            text = label + (BandShaping::read (value) != 0.0f ? "On" : "Off");
         };
     };
 

@@ -1,10 +1,7 @@
 #include "SpectrumDrawer.h"
 
-namespace
-{
-    // Neighbouring crossovers pushed apart when the band count grows keep this much normalised distance.
-    constexpr float minimumSpacing = 0.04f;
-}
+// Neighbouring crossovers pushed apart when the band count grows keep the distance a typed entry keeps.
+static constexpr auto minimumSpacing = CutoffLabel::minimumSpacing;
 
 SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& processor, const juce::String& paramId,
                                             std::function<void (float)> onParameterChange)
@@ -195,18 +192,15 @@ void SpectrumDrawer::mouseDrag (const juce::MouseEvent& e)
     auto& slider = *draggedSlider;
     auto x = e.getPosition().x;
     limitSliderMovement (&slider, x);
-    placeSlider (slider, x);
 
     const auto value = juce::jlimit (0.0f, 1.0f, ((float) x - area.getX()) / area.getWidth());
 
     if (! juce::approximatelyEqual (value, slider.parameter.getValue()))
-    {
         slider.attachment.setValueAsPartOfGesture (value);
 
-        // The parameter's own callback placed the handle from the value, which can truncate a pixel
-        // short of where the mouse put it.
-        placeSlider (slider, x);
-    }
+    // Placed last: a changed parameter's own callback placed the handle from the value, which can truncate
+    // a pixel short of where the mouse put it.
+    placeSlider (slider, x);
 }
 
 void SpectrumDrawer::mouseUp (const juce::MouseEvent&)
