@@ -112,13 +112,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     if (length <= 0)
         return {};
 
-    // Damaged UTF-8 is repaired rather than refused, so one bad byte does not cost the whole state.
-    const auto xmlText = QV::decodeUtf8Leniently (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
-
-    if (! QV::isPlainXml (xmlText, maxStateNesting))
-        return {};
-
-    return juce::parseXML (xmlText);
+    return QV::parsePlainXml (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
 }
 
 /** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"

@@ -141,10 +141,7 @@ void TopBar::mouseUp (const juce::MouseEvent& event)
     if (! titleArea.toFloat().contains (event.getEventRelativeTo (this).position))
         return;
 
-    auto* bypassAll = processor.apvts.getParameter ("bypassAll");
-    const auto normalised = processor.apvts.getRawParameterValue ("bypassAll")->load() == 0.0f ? 1.0f : 0.0f;
-    bypassAll->setValue (normalised);
-    bypassAll->sendValueChangedMessageToListeners (normalised);
+    processor.setParamValue ("bypassAll", processor.apvts.getRawParameterValue ("bypassAll")->load() == 0.0f ? 1.0f : 0.0f);
 }
 
 void TopBar::paint (juce::Graphics& g)

@@ -179,13 +179,7 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes)
     if (data == nullptr || numBytes == 0 || numBytes > (size_t) maxFileSize)
         return {};
 
-    // Damaged UTF-8 is repaired rather than refused: a stray byte in a name should not cost the preset.
-    const auto text = decodeUtf8Leniently (static_cast<const char*> (data), numBytes);
-
-    if (! isPlainXml (text, maxNesting))
-        return {};
-
-    auto element = juce::parseXML (text);
+    auto element = parsePlainXml (static_cast<const char*> (data), numBytes, maxNesting);
 
     if (element == nullptr || ! element->hasTagName (rootTag()))
         return {};

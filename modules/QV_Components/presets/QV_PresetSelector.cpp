@@ -113,9 +113,16 @@ void PresetSelector::updatePresetsList()
 
     // IDs follow the list: the current preset keeps pointing at its own file wherever it now lies.
     if (const auto path = presetPath.get(); path.isNotEmpty() && presetId.get() >= 2)
-        for (size_t i = 0; i < listedPresets.size(); ++i)
-            if (listedPresets[i].file.getFullPathName() == path)
-                presetId = (int) i + 2;
+        if (const auto index = listedIndexOf (path); index >= 0)
+            presetId = index + 2;
+}
+
+int PresetSelector::listedIndexOf (const juce::String& fullPath) const
+{
+    const auto found = std::find_if (listedPresets.begin(), listedPresets.end(),
+                                     [&] (const PresetFiles::Entry& e) { return e.file.getFullPathName() == fullPath; });
+
+    return found != listedPresets.end() ? (int) (found - listedPresets.begin()) : -1;
 }
 
 void PresetSelector::updatePresetName (bool addMark, bool removeMark)
@@ -142,8 +149,8 @@ void PresetSelector::updatePresetName (bool addMark, bool removeMark)
 
 void PresetSelector::restoreSelectedPreset()
 {
-    updatePresetsList();
-
+    // The listing is the one the menu was built from when this selector was made: the editor restores
+    // right after, so walking the folder again would only double the cost of opening it.
     const auto id = presetId.get();
     const auto path = presetPath.get();
 
@@ -169,11 +176,10 @@ void PresetSelector::restoreSelectedPreset()
     }
     else if (path.isNotEmpty())
     {
-        const auto found = std::find_if (listedPresets.begin(), listedPresets.end(),
-                                         [&] (const PresetFiles::Entry& e) { return e.file.getFullPathName() == path; });
+        const auto index = listedIndexOf (path);
 
         // Gone or unreadable: the name stays as the host saved it, and the mark compares with the defaults.
-        if (found == listedPresets.end() || ! selectIfReadable ((size_t) (found - listedPresets.begin())))
+        if (index < 0 || ! selectIfReadable ((size_t) index))
         {
             presetId = 1;
             clearLastLoadedPreset();
@@ -431,14 +437,11 @@ bool PresetSelector::savePreset (const juce::File& target)
 
     updatePresetsList();
 
-    const auto found = std::find_if (listedPresets.begin(), listedPresets.end(),
-                                     [&] (const PresetFiles::Entry& e) { return e.file == target; });
-
     // Saved outside the category folders, the file is not listed and the selection stays as it was.
-    if (found != listedPresets.end())
+    if (const auto index = listedIndexOf (target.getFullPathName()); index >= 0)
     {
-        presetId = (int) (found - listedPresets.begin()) + 2;
-        presetName = found->name;
+        presetId = index + 2;
+        presetName = listedPresets[(size_t) index].name;
         presetPath = target.getFullPathName();
         setLastLoadedPreset (element);
     }

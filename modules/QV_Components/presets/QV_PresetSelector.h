@@ -142,6 +142,10 @@ private:
 
     void report (const juce::String& message);
 
+    /** Where the file with this full path stands in the listing (0 for the first listed preset, ID 2), or
+        -1 when it is not listed. A path from a host's state may be anything, so it is compared as text. */
+    int listedIndexOf (const juce::String& fullPath) const;
+
     LockedValue<juce::String>& presetName;
     LockedValue<juce::String>& presetPath;
     LockedValue<int>& presetId;

@@ -302,4 +302,14 @@ bool isPlainXml (const juce::String& text, int maxDepth)
 {
     return PlainXmlReader (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxDepth).read();
 }
+
+std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBytes, int maxDepth)
+{
+    const auto text = decodeUtf8Leniently (bytes, numBytes);
+
+    if (! isPlainXml (text, maxDepth))
+        return {};
+
+    return juce::parseXML (text);
+}
 } // namespace QV

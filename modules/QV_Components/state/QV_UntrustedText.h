@@ -31,4 +31,9 @@ juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes);
     The text is read as bytes, so it must be valid UTF-8 (see decodeUtf8Leniently).
 */
 bool isPlainXml (const juce::String& text, int maxDepth);
+
+/** XML from outside (a host's state, a preset file) as an element: the bytes decoded leniently (damaged
+    UTF-8 is repaired rather than refused, so one bad byte does not cost the whole document), screened with
+    isPlainXml and only then parsed. Nothing when the text is not plain XML or does not parse. */
+std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBytes, int maxDepth);
 } // namespace QV
