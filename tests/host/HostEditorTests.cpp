@@ -179,18 +179,31 @@ public:
         return received;
     }
 
+    /** The gesture the host was told of, in order: "(" for a begin, "v" for a value, ")" for an end. */
+    std::string sequence() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return events;
+    }
+
 private:
     void parameterValueChanged (int, float newValue) override
     {
         const std::lock_guard<std::mutex> lock (mutex);
         received.push_back (newValue);
+        events += 'v';
     }
 
-    void parameterGestureChanged (int, bool) override {}
+    void parameterGestureChanged (int, bool starting) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        events += starting ? '(' : ')';
+    }
 
     juce::AudioProcessorParameter& parameter;
     mutable std::mutex mutex;
     std::vector<float> received;
+    std::string events;
 };
 
 struct HostedEditorRules : public HostedEditor
@@ -294,6 +307,52 @@ TEST_P (HostedEditorRules, NoRuleActsWithTheEditorClosed)
     EXPECT_EQ (param ("Solo Band 4").getValue(), 1.0f);
     EXPECT_EQ (param ("Process Release Band 3").getValue(), 1.0f);
     EXPECT_EQ (param ("Process Attack Band 3").getValue(), 1.0f);
+}
+
+TEST_P (HostedEditorRules, TheHostSeesTheCrossoverPushesAfterItsOwnBandCountChange)
+{
+    struct Row
+    {
+        int from, to;
+        float low, mid, high;
+        float expectedLow, expectedMid;
+    };
+
+    openEditor();
+
+    for (const auto& row : { Row { 2, 3, 0.6f, 0.5f, 0.75f, 0.46f, 0.5f }, Row { 3, 4, 0.7f, 0.72f, 0.75f, 0.67f, 0.71f } })
+    {
+        SCOPED_TRACE (juce::String (row.from) + " -> " + juce::String (row.to) + " bands");
+        hostSets ("Num Bands", numBands (row.from));
+        hostSets ("Crossover Low", row.low);
+        hostSets ("Crossover Mid", row.mid);
+        hostSets ("Crossover High", row.high);
+        pump (100);
+
+        HostSideRecorder low { param ("Crossover Low") }, mid { param ("Crossover Mid") };
+        hostSets ("Num Bands", numBands (row.to));
+        pump (200);
+
+        EXPECT_NEAR (param ("Crossover Low").getValue(), row.expectedLow, 1.0e-5f);
+        EXPECT_NEAR (param ("Crossover Mid").getValue(), row.expectedMid, 1.0e-5f);
+        EXPECT_NEAR (param ("Crossover High").getValue(), row.high, 1.0e-5f);
+
+        // Each push the host hears of is one whole edit.
+        for (const auto& [recorder, from, to] : { std::tuple { &low, row.low, row.expectedLow }, std::tuple { &mid, row.mid, row.expectedMid } })
+        {
+            if (juce::approximatelyEqual (from, to))
+            {
+                EXPECT_EQ (recorder->sequence(), "");
+                continue;
+            }
+
+            EXPECT_EQ (recorder->sequence(), "(v)");
+            ASSERT_EQ (recorder->values().size(), 1u);
+            EXPECT_NEAR (recorder->values()[0], to, 1.0e-5f);
+        }
+    }
+
+    closeEditor();
 }
 
 void prepareBareXDisplay()
