@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fstream>
 #include <mutex>
@@ -28,6 +29,35 @@ long residentKilobytes()
             return std::stol (line.substr (6));
 
     return 0;
+}
+
+/** How many pixels of an area of a window are anything but black, as the X server shows them. */
+int nonBlackPixels (juce::Component& window, juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr || window.getPeer() == nullptr)
+        return -1;
+
+    int count = 0;
+    const auto handle = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+
+    if (auto* image = XGetImage (display, handle, area.getX(), area.getY(), (unsigned) area.getWidth(), (unsigned) area.getHeight(),
+                                 AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                count += (XGetPixel (image, x, y) & 0xffffff) != 0 ? 1 : 0;
+
+        XDestroyImage (image);
+    }
+    else
+    {
+        count = -1;
+    }
+
+    XCloseDisplay (display);
+    return count;
 }
 
 /** A host's window around a plug-in's editor. */
@@ -93,6 +123,13 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
         pump (50);
     }
 
+    juce::String storedWidth() const
+    {
+        juce::PropertiesFile::Options options;
+        options.ignoreCaseOfKeyNames = true;
+        return juce::PropertiesFile (configHome.getChildFile ("Quorvane/Zontrel.preferences"), options).getValue ("width");
+    }
+
     juce::File configHome;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -156,6 +193,33 @@ TEST_P (HostedEditor, OpensAndClosesTwentyTimesWithoutGrowing)
 
     // Fifteen more editors may not leave their windows, images or fonts behind.
     EXPECT_LT (residentKilobytes() - afterWarmUp, 20 * 1024);
+}
+
+TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsideIt)
+{
+    // As jalv does when the user resizes its window: the host offers its new size, and the editor takes the
+    // largest 2:1 size inside it. Growing to keep the ratio instead (1500 x 750) would put the editor's
+    // right third and its bottom strip outside the host's window.
+    openEditor();
+    editor->setSize (1000, 800);
+    pump (400);
+
+    // A VST3 host fits its window to the editor; an LV2 host keeps its own, black where the editor is not.
+    const auto hostHeight = editor->getHeight();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (hostHeight, GetParam() == Format::vst3 ? 500 : 800);
+    EXPECT_GT (nonBlackPixels (*editor, { 0, 0, 1000, 500 }), 100000) << "the editor fills the top 1000 x 500";
+
+    if (hostHeight > 500)
+        EXPECT_EQ (nonBlackPixels (*editor, { 0, 500, 1000, hostHeight - 500 }), 0) << "and nothing below it";
+
+    EXPECT_EQ (storedWidth(), "1000");
+
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 500);
+    closeEditor();
 }
 
 //==============================================================================
