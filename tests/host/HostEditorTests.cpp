@@ -202,13 +202,18 @@ TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsid
     // right third and its bottom strip outside the host's window.
     openEditor();
     editor->setSize (1000, 800);
-    pump (400);
+
+    // The plug-in paints when the host's idle calls come round, later on a busy machine.
+    const auto drawn = [this] { return nonBlackPixels (*editor, { 0, 0, 1000, 500 }) > 100000; };
+
+    for (int i = 0; i < 50 && ! drawn(); ++i)
+        pump (100);
 
     // A VST3 host fits its window to the editor; an LV2 host keeps its own, black where the editor is not.
     const auto hostHeight = editor->getHeight();
     EXPECT_EQ (editor->getWidth(), 1000);
     EXPECT_EQ (hostHeight, GetParam() == Format::vst3 ? 500 : 800);
-    EXPECT_GT (nonBlackPixels (*editor, { 0, 0, 1000, 500 }), 100000) << "the editor fills the top 1000 x 500";
+    EXPECT_TRUE (drawn()) << "the editor fills the top 1000 x 500";
 
     if (hostHeight > 500)
         EXPECT_EQ (nonBlackPixels (*editor, { 0, 500, 1000, hostHeight - 500 }), 0) << "and nothing below it";
