@@ -160,7 +160,8 @@ TEST_P (HostedEditor, OpensAtItsStoredSizeAndKeepsTwoToOneWhenTheHostResizesIt)
     EXPECT_EQ (editor->getHeight(), 500);
 
     // A host that asks for another shape: a VST3 host lets the plug-in fit the size first; JUCE's LV2 host
-    // does not ask, but the plug-in still keeps its own window at 2:1, and so opens next time.
+    // keeps its window at the size it asked for, and the plug-in fits a 2:1 editor inside it (below), and
+    // so opens next time.
     editor->setSize (1000, 600);
     pump (150);
 
