@@ -21,12 +21,12 @@ DeferredParameterWriter::~DeferredParameterWriter()
     writeOwed();
 }
 
-void DeferredParameterWriter::write (juce::RangedAudioParameter& parameter, float normalisedValue)
+void DeferredParameterWriter::write (juce::RangedAudioParameter& parameter, float normalisedValue, Gesture gesture)
 {
     // A host may build the editor on its own thread while it holds the message manager's lock.
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     cancelWriteTo (parameter);
-    owed.push_back ({ &parameter, normalisedValue, parameter.getValue() });
+    owed.push_back ({ &parameter, normalisedValue, parameter.getValue(), gesture });
     triggerAsyncUpdate();
 }
 
@@ -51,7 +51,15 @@ void DeferredParameterWriter::writeOwed()
         if (w.parameter->getValue() != w.valueWhenAsked)
             continue;
 
+        const auto asGesture = w.gesture == Gesture::complete;
+
+        if (asGesture)
+            w.parameter->beginChangeGesture();
+
         w.parameter->setValueNotifyingHost (w.value);
+
+        if (asGesture)
+            w.parameter->endChangeGesture();
     }
 }
 

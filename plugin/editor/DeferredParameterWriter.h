@@ -7,8 +7,8 @@
 
 /**
     The writes a rule between parameters owes (the band lock, the attack/release exclusion, the solo
-    reset), carried out on the next turn of the message loop instead of inside the change that set the
-    rule off.
+    reset, the crossover pushes of the spectrum display), carried out on the next turn of the message loop
+    instead of inside the change that set the rule off.
 
     Why not at once: a host that changes a parameter through its own controls or automation calls into
     the plug-in's VST3 wrapper on the message thread, and while the wrapper handles that call it drops
@@ -36,9 +36,13 @@ public:
     explicit DeferredParameterWriter (const std::vector<juce::RangedAudioParameter*>& writableParameters);
     ~DeferredParameterWriter() override;
 
-    /** Asks for the parameter to be set to a normalised value, notifying the host and every listener,
-        without a change gesture; it replaces a write still owed to the same parameter. */
-    void write (juce::RangedAudioParameter& parameter, float normalisedValue);
+    /** How a write reaches the host: as a bare change, or as one complete change gesture of its own
+        (begin, change, end), which a host records as one edit. */
+    enum class Gesture { none, complete };
+
+    /** Asks for the parameter to be set to a normalised value, notifying the host and every listener;
+        it replaces a write still owed to the same parameter. */
+    void write (juce::RangedAudioParameter& parameter, float normalisedValue, Gesture gesture = Gesture::none);
 
     /** The normalised value the parameter will have once the owed writes are made. */
     float upcomingValue (const juce::RangedAudioParameter& parameter) const;
@@ -56,6 +60,7 @@ private:
         juce::RangedAudioParameter* parameter;
         float value;
         float valueWhenAsked;   // a different value at write time means someone else has set it since
+        Gesture gesture;
     };
 
     void handleAsyncUpdate() override;

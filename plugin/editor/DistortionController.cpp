@@ -50,6 +50,14 @@ DistortionController::DistortionController (ZontrelAudioProcessor& p, const juce
                            markerPosition.x = padArea.getX() + drive * padArea.getWidth();
                            repaint();
                        }),
+      bandCountAttachment (*p.apvts.getParameter ("numBands"),
+                           [this] (float)
+                           {
+                               // The band went away under the pointer (automation, a preset): the drag
+                               // ends here, and the rest of it moves nothing the user can no longer see.
+                               if (dragging && ! bandInUse())
+                                   endPadGestures();
+                           }),
       animate (animateCurves)
 {
     auto& state = processor.apvts;
@@ -265,8 +273,9 @@ void DistortionController::resized()
 //==============================================================================
 void DistortionController::mouseDown (const juce::MouseEvent& e)
 {
-    // A second pointer pressed during a drag must not open the gestures a second time.
-    if (dragging || ! curveArea.contains (e.getPosition().toFloat()))
+    // A second pointer pressed during a drag must not open the gestures a second time. A band out of use
+    // takes no press, even before the editor's next tick stops the panel taking clicks.
+    if (dragging || ! bandInUse() || ! curveArea.contains (e.getPosition().toFloat()))
         return;
 
     mixAttachment.beginGesture();
@@ -295,11 +304,16 @@ void DistortionController::mouseDoubleClick (const juce::MouseEvent& e)
 {
     // JUCE delivers a double-click after the second press has been released, so the reset is a gesture
     // of its own on each parameter: one undo step, never an unbalanced gesture.
-    if (! curveArea.contains (e.getPosition().toFloat()))
+    if (! bandInUse() || ! curveArea.contains (e.getPosition().toFloat()))
         return;
 
     driveAttachment.setValueAsCompleteGesture (0.0f);
     mixAttachment.setValueAsCompleteGesture (0.0f);
+}
+
+bool DistortionController::bandInUse() const
+{
+    return bandIndex < (int) processor.apvts.getRawParameterValue ("numBands")->load();
 }
 
 void DistortionController::applyPadPosition (juce::Point<int> position)

@@ -61,6 +61,7 @@ private:
 
     void stepCurve (int direction);
     void updateDynamicsMode();
+    bool bandInUse() const;
     void applyPadPosition (juce::Point<int> position);
     void endPadGestures();
 
@@ -89,6 +90,7 @@ private:
     juce::Point<float> markerPosition;
     juce::ParameterAttachment mixAttachment;
     juce::ParameterAttachment driveAttachment;
+    juce::ParameterAttachment bandCountAttachment;   // ends a pad drag when the band goes out of use
     float markerSize = 0.0f, markerCorner = 0.0f, markerOutline = 0.0f, shadowOffset = 0.0f;
     bool dragging = false;
     bool dynamicsModeActive = false;

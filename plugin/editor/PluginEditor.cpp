@@ -20,15 +20,16 @@ ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor&
       processorRef (p),
       bypassAllAttachment (*p.apvts.getParameter ("bypassAll"), [this] (float v) { onBypassAllChanged (v); }, nullptr)
 {
-    // Read before the size limits are set: setting them sizes the window once already, and that first
-    // sizing must not overwrite the stored width.
     const auto storedWidth = sanitisedWidth (preferencesManager.getUserSettings()->getValue ("width", juce::String (defaultWidth)));
 
+    // The constrainer first, so that the corner resizer is made with it. The maximum height stays
+    // unlimited: the ratio bounds it.
+    sizeConstrainer.setFixedAspectRatio (2.0);
+    sizeConstrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, sizeConstrainer.getMaximumHeight());
+    setConstrainer (&sizeConstrainer);
     setResizable (true, true);
-    getConstrainer()->setFixedAspectRatio (2.0);
-    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, getConstrainer()->getMaximumHeight());
 
-    storesWidth = true;
+    // Nothing has sized the window yet: this first sizing is the first one stored.
     setSize (storedWidth, (int) ((double) storedWidth * 0.5));
 
     startTimerHz (currentRefreshRate);
@@ -52,6 +53,30 @@ ZontrelAudioProcessorEditor::ZontrelAudioProcessorEditor (ZontrelAudioProcessor&
 }
 
 ZontrelAudioProcessorEditor::~ZontrelAudioProcessorEditor() = default;
+
+void ZontrelAudioProcessorEditor::SizeConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                                                const juce::Rectangle<int>&, bool isStretchingTop, bool isStretchingLeft,
+                                                                bool, bool)
+{
+    const auto ratio = getFixedAspectRatio();
+    jassert (ratio > 0.0);
+
+    // Widest first, then the height that goes with it, truncated as the stored width's own sizing is.
+    auto width = juce::jmin (bounds.getWidth(), (int) ((double) bounds.getHeight() * ratio));
+    width = juce::jlimit (getMinimumWidth(), getMaximumWidth(), width);
+    auto height = (int) ((double) width / ratio);
+
+    if (height < getMinimumHeight() || height > getMaximumHeight())
+    {
+        height = juce::jlimit (getMinimumHeight(), getMaximumHeight(), height);
+        width = juce::roundToInt ((double) height * ratio);
+    }
+
+    // A drag of the top or left edge keeps the opposite edges where they were.
+    const auto x = isStretchingLeft ? previousBounds.getRight() - width : bounds.getX();
+    const auto y = isStretchingTop ? previousBounds.getBottom() - height : bounds.getY();
+    bounds = { x, y, width, height };
+}
 
 int ZontrelAudioProcessorEditor::sanitisedWidth (const juce::String& storedText)
 {
@@ -92,11 +117,8 @@ void ZontrelAudioProcessorEditor::resized()
     layoutArea = getLocalBounds();
     const auto W = getWidth();
 
-    if (storesWidth)
-    {
-        preferencesManager.getUserSettings()->setValue ("width", W);
-        preferencesManager.saveIfNeeded();
-    }
+    preferencesManager.getUserSettings()->setValue ("width", W);
+    preferencesManager.saveIfNeeded();
 
     settingsPanel.setBounds (getLocalBounds());
 

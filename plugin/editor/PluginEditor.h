@@ -40,6 +40,19 @@ public:
 
     static constexpr int defaultWidth = 800, minimumWidth = 500, maximumWidth = 1500, minimumHeight = 251;
 
+    /** The window's size rule, for every size asked of it (a host's window, the corner resizer, the
+        Standalone's window): the largest size of the fixed aspect ratio, within the limits, that fits
+        inside the size asked for; only a size below the minimum gives a larger one, the minimum.
+        JUCE's own rule may widen the window to keep the ratio, past what a host offered: the host then
+        cuts the right of the editor off and the wider width is stored as the user's. */
+    class SizeConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                          const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                          bool isStretchingBottom, bool isStretchingRight) override;
+    };
+
     /** The width to open at for a stored "width" text: 800 for anything that is not a positive number,
         else the number within 500..1500. */
     static int sanitisedWidth (const juce::String& storedText);
@@ -81,9 +94,7 @@ private:
     void applyBandCount (int numBands);
     std::array<DistortionController*, 4> bandPanels();
 
-    // Setting the size limits sizes the window once before the stored width is applied; only sizes from
-    // then on are stored.
-    bool storesWidth = false;
+    SizeConstrainer sizeConstrainer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZontrelAudioProcessorEditor)
 };

@@ -3,6 +3,12 @@
 // Neighbouring crossovers pushed apart when the band count grows keep the distance a typed entry keeps.
 static constexpr auto minimumSpacing = CutoffLabel::minimumSpacing;
 
+static std::vector<juce::RangedAudioParameter*> cutoffParameters (ZontrelAudioProcessor& processor)
+{
+    return { processor.apvts.getParameter ("lowBandCutoff"), processor.apvts.getParameter ("midBandCutoff"),
+             processor.apvts.getParameter ("highBandCutoff") };
+}
+
 SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& processor, const juce::String& paramId,
                                             std::function<void (float)> onParameterChange)
     : parameter (*processor.apvts.getParameter (paramId)),
@@ -15,6 +21,7 @@ SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& processor, co
 SpectrumDrawer::SpectrumDrawer (ZontrelAudioProcessor& p)
     : processor (p),
       visualizer ([&queue = p.spectrumQueue] (float& sample) { return queue.tryDequeue (sample); }),
+      pushes (cutoffParameters (p)),
       lowSlider (p, "lowBandCutoff", [this] (float value) { onCutoffChanged (lowSlider, value); }),
       midSlider (p, "midBandCutoff", [this] (float value) { onCutoffChanged (midSlider, value); }),
       highSlider (p, "highBandCutoff", [this] (float value) { onCutoffChanged (highSlider, value); }),
@@ -96,7 +103,14 @@ void SpectrumDrawer::limitSliderMovement (CutoffSlider* slider, int& x)
 
 void SpectrumDrawer::onCutoffChanged (CutoffSlider& slider, float value)
 {
-    if (hasBeenSized)
+    if (! hasBeenSized)
+        return;
+
+    // A push lands after the band count's own placing, and moves the limits of the pushed handle's
+    // neighbours too.
+    if (pushes.isWriting())
+        placeAllSliders();
+    else
         placeSlider (slider, xOfValue (value));
 }
 
@@ -123,10 +137,16 @@ void SpectrumDrawer::placeAllSliders()
         placeSlider (*slider, xOfParameter (*slider));
 }
 
+float SpectrumDrawer::upcomingValue (const CutoffSlider& slider) const
+{
+    return pushes.upcomingValue (slider.parameter);
+}
+
 void SpectrumDrawer::pushDown (CutoffSlider& slider, float highestValue)
 {
-    if (slider.parameter.getValue() > highestValue)
-        slider.attachment.setValueAsCompleteGesture (juce::jlimit (0.0f, 1.0f, highestValue));
+    // The handle follows when the write is made, through its attachment.
+    if (upcomingValue (slider) > highestValue)
+        pushes.write (slider.parameter, juce::jlimit (0.0f, 1.0f, highestValue), DeferredParameterWriter::Gesture::complete);
 }
 
 void SpectrumDrawer::updateSlidersVisibility (int numBands)
@@ -142,15 +162,21 @@ void SpectrumDrawer::updateSlidersVisibility (int numBands)
         slider->label.setInterceptsMouseClicks (slider->active, slider->active);
     }
 
-    // With four bands the low cutoff makes room below the high one for the mid one as well.
+    // Automation took the dragged handle out of use: its gesture closes now, and the rest of the drag
+    // writes nothing.
+    if (draggedSlider != nullptr && ! draggedSlider->active)
+        endDrag();
+
+    // With four bands the low cutoff makes room below the high one for the mid one as well. Pushes still
+    // owed from an earlier change count as made.
     if (numBands == 3)
     {
-        pushDown (lowSlider, midSlider.parameter.getValue() - minimumSpacing);
+        pushDown (lowSlider, upcomingValue (midSlider) - minimumSpacing);
     }
     else if (numBands != 1 && numBands != 2)
     {
-        pushDown (lowSlider, highSlider.parameter.getValue() - 2.0f * minimumSpacing);
-        pushDown (midSlider, highSlider.parameter.getValue() - minimumSpacing);
+        pushDown (lowSlider, upcomingValue (highSlider) - 2.0f * minimumSpacing);
+        pushDown (midSlider, upcomingValue (highSlider) - minimumSpacing);
     }
 
     // Which neighbours limit a handle depends on the band count: a handle held back by a neighbour that

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CutoffLabel.h"
+#include "DeferredParameterWriter.h"
 
 #include <array>
 
@@ -10,7 +11,8 @@
     logarithmic axis, carries an editable frequency label above it and can be dragged; a drag is one change
     gesture. Handles keep a minimum pixel gap from each other and from the edges, only the handles the band
     count uses are shown, and when the band count becomes 3 or 4 lower cutoffs that crowd a higher one are
-    pushed down, each push one complete gesture.
+    pushed down, each push one complete gesture. A drag whose handle goes out of use (the band count drops
+    under it) ends there: the user cannot move a value they no longer see.
 */
 class SpectrumDrawer : public juce::Component
 {
@@ -52,6 +54,12 @@ public:
     juce::Rectangle<float> area;
     bool hasBeenSized = false;
     int currentNumBands = 4;
+
+    // The band count may change inside a host's own call into the plug-in, where the host never hears of
+    // a write; the pushes go out on the next turn of the message loop instead. Declared before the
+    // handles: what it still owes when the drawer closes is written after they are gone.
+    DeferredParameterWriter pushes;
+
     CutoffSlider lowSlider;
     CutoffSlider midSlider;
     CutoffSlider highSlider;
@@ -65,6 +73,7 @@ private:
     void placeAllSliders();
     int xOfValue (float value) const;
     int xOfParameter (const CutoffSlider&) const;
+    float upcomingValue (const CutoffSlider&) const;
     void pushDown (CutoffSlider&, float highestValue);
     void endDrag();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using Rect = juce::Rectangle<int>;
 using RectF = juce::Rectangle<float>;
 using bandpaneltest::PanelFixture;
@@ -477,4 +479,62 @@ TEST_F (PanelFixture, AnInactivePanelIsVeiledInTheBackgroundColour)
 
     panel->inactive = false;
     EXPECT_EQ (snapshot().getPixelAt (probe->displayArea().getX() + 1, probe->buttonsArea().getY()).getAlpha(), 0);
+}
+
+TEST_F (PanelFixture, APadDragEndsWhenAutomationTakesItsBandOutOfUse)
+{
+    struct Case { int band; int from, to; bool ends; };
+
+    for (const auto& c : { Case { 3, 4, 2, true }, Case { 4, 4, 3, true }, Case { 2, 3, 1, true },
+                           Case { 3, 4, 3, false } })   // band 3 stays in use: its drag goes on
+    {
+        const auto suffix = "Band" + juce::String (c.band);
+        SCOPED_TRACE (suffix + ", " + juce::String (c.from) + " -> " + juce::String (c.to) + " bands");
+        set ("numBands", (float) c.from);
+        open (176, 198, suffix, c.band - 1);
+        editortest::GestureRecorder gestures (processor);
+
+        press ({ 88, 81 });
+        drag ({ 100, 60 });
+        const auto drive = value ("drive" + suffix), mix = value ("mix" + suffix);
+
+        // As host automation delivers it: from another thread, reaching the panel on the message thread later.
+        auto& numBands = *processor.apvts.getParameter ("numBands");
+        std::thread ([&] { numBands.setValueNotifyingHost (numBands.convertTo0to1 ((float) c.to)); }).join();
+        editortest::pumpMessages();
+
+        for (const auto& id : { "drive" + suffix, "mix" + suffix })
+            EXPECT_EQ (gestures.of (id).ends, c.ends ? 1 : 0) << id << ": closed at once, before the release";
+
+        const auto changesAtChange = gestures.of ("drive" + suffix).changes;
+        drag ({ 40, 120 });
+        drag ({ 140, 40 });
+        release ({ 140, 40 });
+
+        // A press and a double-click on the band out of use start nothing either.
+        press ({ 60, 60 });
+        release ({ 60, 60 });
+        panel->mouseDoubleClick (pointerAt (*panel, { 60, 60 }, 2));
+
+        for (const auto& id : { "drive" + suffix, "mix" + suffix })
+        {
+            const auto counts = gestures.of (id);
+            EXPECT_EQ (counts.begins, c.ends ? 1 : 3) << id;
+            EXPECT_EQ (counts.ends, counts.begins) << id;
+            EXPECT_FALSE (counts.changedOutsideGesture) << id;
+        }
+
+        if (c.ends)
+        {
+            EXPECT_EQ (gestures.of ("drive" + suffix).changes, changesAtChange) << "nothing written after the band went";
+            EXPECT_EQ (value ("drive" + suffix), drive);
+            EXPECT_EQ (value ("mix" + suffix), mix);
+        }
+        else
+        {
+            EXPECT_NEAR (value ("drive" + suffix), 0.0f, 1e-6f) << "the double-click's reset";
+        }
+
+        panel.reset();
+    }
 }

@@ -105,13 +105,30 @@ TEST_F (EditorFixture, KeepsTwoToOneBetweenItsLimits)
     EXPECT_EQ (constrainer->getMaximumWidth(), 1500);
     EXPECT_TRUE (e.isResizable());
 
-    // What a host's or the corner's drag goes through.
-    for (const auto& [askedWidth, askedHeight, width] : { std::tuple { 1000, 300, 1000 }, { 3000, 1500, 1500 }, { 100, 50, 502 } })
+    // What a host's window, the corner's drag and the Standalone's window go through: the largest 2:1
+    // size inside the one offered, never a larger one unless the offered one is below the minimum.
+    struct Offer { Rect offered; bool top, left; Rect expected; };
+
+    const Offer offers[] {
+        { { 0, 0, 1000, 800 }, false, false, { 0, 0, 1000, 500 } },      // a host window of another shape
+        { { 0, 0, 1000, 300 }, false, false, { 0, 0, 600, 300 } },
+        { { 0, 0, 1200, 600 }, false, false, { 0, 0, 1200, 600 } },
+        { { 0, 0, 801, 401 }, false, false, { 0, 0, 801, 400 } },        // the odd width's height truncated, as at opening
+        { { 0, 0, 3000, 1500 }, false, false, { 0, 0, 1500, 750 } },
+        { { 0, 0, 1600, 2000 }, false, false, { 0, 0, 1500, 750 } },
+        { { 0, 0, 520, 200 }, false, false, { 0, 0, 502, 251 } },        // below the minimum: the minimum
+        { { 0, 0, 100, 50 }, false, false, { 0, 0, 502, 251 } },
+        { { 40, 30, 1000, 800 }, false, false, { 40, 30, 1000, 500 } },
+        { { 100, -100, 1000, 800 }, true, true, { 100, 200, 1000, 500 } }, // the top-left corner dragged: bottom-right stays
+    };
+
+    const auto previous = Rect (300, 300, 800, 400);
+
+    for (const auto& o : offers)
     {
-        auto bounds = Rect (0, 0, askedWidth, askedHeight);
-        constrainer->checkBounds (bounds, e.getBounds(), Rect (0, 0, 5000, 5000), false, false, true, true);
-        EXPECT_EQ (bounds.getWidth(), width) << askedWidth;
-        EXPECT_EQ (bounds.getWidth(), 2 * bounds.getHeight()) << askedWidth;
+        auto bounds = o.offered;
+        constrainer->checkBounds (bounds, previous, Rect (0, 0, 5000, 5000), o.top, o.left, ! o.top, ! o.left);
+        EXPECT_EQ (bounds.toString(), o.expected.toString()) << o.offered.toString();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../LookTestHelpers.h"
 #include "EditorTestSupport.h"
 #include "PluginProcessor.h"
@@ -249,6 +251,7 @@ TEST_F (SpectrumDrawerTest, GrowingTheBandCountPushesLowerCutoffsDown)
         gestures->clear();
 
         set ("numBands", (float) c.to);
+        editortest::pumpMessages();   // pushes go out on the next turn of the message loop
 
         EXPECT_NEAR (value ("lowBandCutoff"), c.expectedLow, 1.0e-6f);
         EXPECT_NEAR (value ("midBandCutoff"), c.expectedMid, 1.0e-6f);
@@ -281,6 +284,7 @@ TEST_F (SpectrumDrawerTest, OpeningWithCrowdedCutoffsPushesOnceAsOneGesture)
     set ("lowBandCutoff", 0.6f);
     set ("midBandCutoff", 0.5f);
     open();
+    editortest::pumpMessages();
 
     EXPECT_NEAR (value ("lowBandCutoff"), 0.46f, 1.0e-6f);
     const auto counts = gestures->of ("lowBandCutoff");
@@ -316,6 +320,56 @@ TEST_F (SpectrumDrawerTest, BarsOfTheHandlesInUseArePaintedOverTheCurve)
         EXPECT_EQ ((bool) looktest::pixelIs (image, 181, 118, theme.text), numBands >= 2) << "low bar, over the curve";
         EXPECT_EQ ((bool) looktest::pixelIs (image, 363, 60, theme.text), numBands >= 3);
         EXPECT_FALSE (looktest::pixelIs (image, 545, 60, theme.text));
+    }
+}
+
+TEST_F (SpectrumDrawerTest, ADragEndsWhenAutomationTakesItsHandleOutOfUse)
+{
+    struct Case { int from; int handle; int to; bool ends; };
+
+    for (const auto& c : { Case { 3, 1, 2, true }, Case { 4, 2, 3, true }, Case { 2, 0, 1, true }, Case { 4, 2, 1, true },
+                           Case { 4, 0, 3, false } })   // the low handle stays in use: its drag goes on
+    {
+        SCOPED_TRACE (juce::String (cutoffIds[c.handle]) + ", " + juce::String (c.from) + " -> " + juce::String (c.to) + " bands");
+        set ("numBands", (float) c.from);
+        set ("lowBandCutoff", 0.25f);
+        set ("midBandCutoff", 0.5f);
+        set ("highBandCutoff", 0.75f);
+        editortest::pumpMessages();
+        gestures->clear();
+
+        const auto x = slider (c.handle).handleBounds.getCentreX();
+        drawer->mouseDown (event (x, 60));
+        drawer->mouseDrag (event (x + 10, 60, true));
+        const auto valueBefore = value (cutoffIds[c.handle]);
+
+        // As host automation delivers it: from another thread, reaching the editor on the message thread later.
+        auto& numBands = *processor.apvts.getParameter ("numBands");
+        std::thread ([&] { numBands.setValueNotifyingHost (numBands.convertTo0to1 ((float) c.to)); }).join();
+        editortest::pumpMessages();
+
+        const auto atChange = gestures->of (cutoffIds[c.handle]);
+        EXPECT_EQ (atChange.begins, 1);
+        EXPECT_EQ (atChange.ends, c.ends ? 1 : 0) << "closed at once, before the release";
+
+        drawer->mouseDrag (event (x - 20, 60, true));
+        drawer->mouseDrag (event (x + 30, 60, true));
+        drawer->mouseUp (event (x + 30, 60));
+
+        const auto counts = gestures->of (cutoffIds[c.handle]);
+        EXPECT_EQ (counts.begins, 1);
+        EXPECT_EQ (counts.ends, 1);
+        EXPECT_FALSE (counts.changedOutsideGesture);
+
+        if (c.ends)
+        {
+            EXPECT_EQ (counts.changes, atChange.changes) << "nothing written after the handle went";
+            EXPECT_EQ (value (cutoffIds[c.handle]), valueBefore);
+        }
+        else
+        {
+            EXPECT_GT (counts.changes, atChange.changes);
+        }
     }
 }
 

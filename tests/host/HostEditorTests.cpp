@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fstream>
 #include <mutex>
@@ -28,6 +29,35 @@ long residentKilobytes()
             return std::stol (line.substr (6));
 
     return 0;
+}
+
+/** How many pixels of an area of a window are anything but black, as the X server shows them. */
+int nonBlackPixels (juce::Component& window, juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr || window.getPeer() == nullptr)
+        return -1;
+
+    int count = 0;
+    const auto handle = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+
+    if (auto* image = XGetImage (display, handle, area.getX(), area.getY(), (unsigned) area.getWidth(), (unsigned) area.getHeight(),
+                                 AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                count += (XGetPixel (image, x, y) & 0xffffff) != 0 ? 1 : 0;
+
+        XDestroyImage (image);
+    }
+    else
+    {
+        count = -1;
+    }
+
+    XCloseDisplay (display);
+    return count;
 }
 
 /** A host's window around a plug-in's editor. */
@@ -93,6 +123,13 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
         pump (50);
     }
 
+    juce::String storedWidth() const
+    {
+        juce::PropertiesFile::Options options;
+        options.ignoreCaseOfKeyNames = true;
+        return juce::PropertiesFile (configHome.getChildFile ("Quorvane/Zontrel.preferences"), options).getValue ("width");
+    }
+
     juce::File configHome;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -123,7 +160,8 @@ TEST_P (HostedEditor, OpensAtItsStoredSizeAndKeepsTwoToOneWhenTheHostResizesIt)
     EXPECT_EQ (editor->getHeight(), 500);
 
     // A host that asks for another shape: a VST3 host lets the plug-in fit the size first; JUCE's LV2 host
-    // does not ask, but the plug-in still keeps its own window at 2:1, and so opens next time.
+    // keeps its window at the size it asked for, and the plug-in fits a 2:1 editor inside it (below), and
+    // so opens next time.
     editor->setSize (1000, 600);
     pump (150);
 
@@ -158,6 +196,38 @@ TEST_P (HostedEditor, OpensAndClosesTwentyTimesWithoutGrowing)
     EXPECT_LT (residentKilobytes() - afterWarmUp, 20 * 1024);
 }
 
+TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsideIt)
+{
+    // As jalv does when the user resizes its window: the host offers its new size, and the editor takes the
+    // largest 2:1 size inside it. Growing to keep the ratio instead (1500 x 750) would put the editor's
+    // right third and its bottom strip outside the host's window.
+    openEditor();
+    editor->setSize (1000, 800);
+
+    // The plug-in paints when the host's idle calls come round, later on a busy machine.
+    const auto drawn = [this] { return nonBlackPixels (*editor, { 0, 0, 1000, 500 }) > 100000; };
+
+    for (int i = 0; i < 50 && ! drawn(); ++i)
+        pump (100);
+
+    // A VST3 host fits its window to the editor; an LV2 host keeps its own, black where the editor is not.
+    const auto hostHeight = editor->getHeight();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (hostHeight, GetParam() == Format::vst3 ? 500 : 800);
+    EXPECT_TRUE (drawn()) << "the editor fills the top 1000 x 500";
+
+    if (hostHeight > 500)
+        EXPECT_EQ (nonBlackPixels (*editor, { 0, 500, 1000, hostHeight - 500 }), 0) << "and nothing below it";
+
+    EXPECT_EQ (storedWidth(), "1000");
+
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 500);
+    closeEditor();
+}
+
 //==============================================================================
 // The rules between parameters (attack/release exclusion, solo reset, band lock) live in the editor. A
 // change the host makes reaches them inside the host's own call into the plug-in, where JUCE's VST3
@@ -179,18 +249,31 @@ public:
         return received;
     }
 
+    /** The gesture the host was told of, in order: "(" for a begin, "v" for a value, ")" for an end. */
+    std::string sequence() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return events;
+    }
+
 private:
     void parameterValueChanged (int, float newValue) override
     {
         const std::lock_guard<std::mutex> lock (mutex);
         received.push_back (newValue);
+        events += 'v';
     }
 
-    void parameterGestureChanged (int, bool) override {}
+    void parameterGestureChanged (int, bool starting) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        events += starting ? '(' : ')';
+    }
 
     juce::AudioProcessorParameter& parameter;
     mutable std::mutex mutex;
     std::vector<float> received;
+    std::string events;
 };
 
 struct HostedEditorRules : public HostedEditor
@@ -294,6 +377,52 @@ TEST_P (HostedEditorRules, NoRuleActsWithTheEditorClosed)
     EXPECT_EQ (param ("Solo Band 4").getValue(), 1.0f);
     EXPECT_EQ (param ("Process Release Band 3").getValue(), 1.0f);
     EXPECT_EQ (param ("Process Attack Band 3").getValue(), 1.0f);
+}
+
+TEST_P (HostedEditorRules, TheHostSeesTheCrossoverPushesAfterItsOwnBandCountChange)
+{
+    struct Row
+    {
+        int from, to;
+        float low, mid, high;
+        float expectedLow, expectedMid;
+    };
+
+    openEditor();
+
+    for (const auto& row : { Row { 2, 3, 0.6f, 0.5f, 0.75f, 0.46f, 0.5f }, Row { 3, 4, 0.7f, 0.72f, 0.75f, 0.67f, 0.71f } })
+    {
+        SCOPED_TRACE (juce::String (row.from) + " -> " + juce::String (row.to) + " bands");
+        hostSets ("Num Bands", numBands (row.from));
+        hostSets ("Crossover Low", row.low);
+        hostSets ("Crossover Mid", row.mid);
+        hostSets ("Crossover High", row.high);
+        pump (100);
+
+        HostSideRecorder low { param ("Crossover Low") }, mid { param ("Crossover Mid") };
+        hostSets ("Num Bands", numBands (row.to));
+        pump (200);
+
+        EXPECT_NEAR (param ("Crossover Low").getValue(), row.expectedLow, 1.0e-5f);
+        EXPECT_NEAR (param ("Crossover Mid").getValue(), row.expectedMid, 1.0e-5f);
+        EXPECT_NEAR (param ("Crossover High").getValue(), row.high, 1.0e-5f);
+
+        // Each push the host hears of is one whole edit.
+        for (const auto& [recorder, from, to] : { std::tuple { &low, row.low, row.expectedLow }, std::tuple { &mid, row.mid, row.expectedMid } })
+        {
+            if (juce::approximatelyEqual (from, to))
+            {
+                EXPECT_EQ (recorder->sequence(), "");
+                continue;
+            }
+
+            EXPECT_EQ (recorder->sequence(), "(v)");
+            ASSERT_EQ (recorder->values().size(), 1u);
+            EXPECT_NEAR (recorder->values()[0], to, 1.0e-5f);
+        }
+    }
+
+    closeEditor();
 }
 
 void prepareBareXDisplay()
