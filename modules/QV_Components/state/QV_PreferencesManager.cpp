@@ -196,7 +196,8 @@ void PreferencesManager::openFiles()
     userFile = getUserFile();
     auto user = [this]
     {
-        // Locked, so that a file another store is replacing right now is not taken for a damaged one.
+        // Locked, so that setting an unreadable file aside never moves away a good one that another
+        // store wrote after this read.
         const FileLock lock;
         auto content = readPreferences (userFile);
 
