@@ -22,12 +22,12 @@ namespace
     constexpr int lockTimeoutMs = 2000;
 
     // JUCE's PropertiesFile XML form, which older versions of the plug-in wrote through JUCE itself.
-    const char* const rootTag = "PROPERTIES";
+    const char* const propertiesTag = "PROPERTIES";
     const char* const valueTag = "VALUE";
     const char* const nameAttribute = "name";
     const char* const valueAttribute = "val";
 
-    juce::String fileName() { return juce::String (JucePlugin_Name) + ".preferences"; }
+    juce::String preferencesFileName() { return juce::String (JucePlugin_Name) + ".preferences"; }
 
     enum class Read { absent, readable, unreadable };
 
@@ -60,7 +60,7 @@ namespace
 
         const auto xml = parsePlainXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxPreferencesNesting);
 
-        if (xml == nullptr || ! xml->hasTagName (rootTag))
+        if (xml == nullptr || ! xml->hasTagName (propertiesTag))
             return { Read::unreadable, {} };
 
         FileContent content { Read::readable, {} };
@@ -82,7 +82,7 @@ namespace
     /** The file's text: every value as an attribute, which JUCE's PropertiesFile reads back as well. */
     juce::MemoryBlock toFileData (const juce::StringPairArray& values)
     {
-        juce::XmlElement root (rootTag);
+        juce::XmlElement root (propertiesTag);
 
         for (int i = 0; i < values.size(); ++i)
         {
@@ -170,12 +170,12 @@ PreferencesManager::~PreferencesManager()
 
 juce::File PreferencesManager::getUserFile()
 {
-    return UserFolders::configHome().getChildFile (JucePlugin_Manufacturer).getChildFile (fileName());
+    return UserFolders::configHome().getChildFile (JucePlugin_Manufacturer).getChildFile (preferencesFileName());
 }
 
 juce::File PreferencesManager::getMachineFile()
 {
-    return UserFolders::systemConfigFolder().getChildFile (JucePlugin_Manufacturer).getChildFile (fileName());
+    return UserFolders::systemConfigFolder().getChildFile (JucePlugin_Manufacturer).getChildFile (preferencesFileName());
 }
 
 juce::PropertySet* PreferencesManager::getUserSettings()
