@@ -186,6 +186,7 @@ TEST (HostState, StatesThatAreNotOursChangeNothing)
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "another root tag", wrapText ("<Other presetName=\"x\">" + param ("mixBand1", "0.5") + "</Other>") },
         { "root tag with a prefix", wrapText ("<ParamsX>" + param ("mixBand1", "0.5") + "</ParamsX>") },
+        { "another root after a byte-order mark", wrapText (juce::String::fromUTF8 ("\xef\xbb\xbf") + "<Other>" + param ("mixBand1", "0.5") + "</Other>") },
         { "broken XML", wrapText ("<Params><PARAM id=\"mixBand1\" value=\"0.5\"") },
         { "unclosed root", wrapText ("<Params>" + param ("mixBand1", "0.5")) },
         { "empty text", wrapText ({}) },
@@ -233,6 +234,21 @@ TEST (HostState, RootTagIsMatchedIgnoringCaseAndSavedAsParams)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "Params");
+}
+
+TEST (HostState, AStateStartingWithAByteOrderMarkRestores)
+{
+    const auto bom = juce::String::fromUTF8 ("\xef\xbb\xbf");
+
+    for (const auto& declaration : { juce::String(), juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") })
+    {
+        SCOPED_TRACE (declaration);
+        ZontrelAudioProcessor processor;
+        restore (processor, wrapText (bom + declaration + "<Params presetName=\"Marked\">" + param ("mixBand1", "0.25") + "</Params>"));
+
+        EXPECT_NEAR (valueOf (processor, "mixBand1"), 0.25f, 1e-6f);
+        EXPECT_EQ (processor.presetName.get(), "Marked");
+    }
 }
 
 TEST (HostState, RootAttributesFallBackWhenMissingOrOdd)
@@ -530,6 +546,40 @@ TEST (UntrustedText, PlainXmlRefusesWhatJuceCannotParseSafely)
 
     for (const auto& [text, plain] : cases)
         EXPECT_EQ (QV::isPlainXml (juce::String::fromUTF8 (text), 64), plain) << text;
+}
+
+TEST (UntrustedText, ParsePlainXmlSkipsOneLeadingByteOrderMarkAndScreensTheRest)
+{
+    const std::string bom = "\xef\xbb\xbf";
+    juce::String deep;
+
+    for (int i = 0; i < 10; ++i)
+        deep << "<a>";
+
+    const std::vector<std::pair<std::string, bool>> cases {
+        { "<a x=\"1\"/>", true },
+        { bom + "<a x=\"1\"/>", true },
+        { bom + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a x=\"1\"/>", true },
+        { bom + "\r\n  <a x=\"1\"/>", true },
+        { bom + "<a x=\"1\" y=\"\xff\"/>", true },                    // damaged UTF-8 is still repaired
+        { bom + "<!DOCTYPE a [<!ENTITY e \"x\">]><a x=\"&e;\"/>", false }, // and hostile XML still refused
+        { bom + "<a><?pi?>x</a>", false },
+        { bom + deep.toStdString(), false },
+        { bom + "<a x=\"1\" x=\"2\"/>", false },
+        { "\xef\xbb<a x=\"1\"/>", false },                               // a mark cut short is not one
+    };
+
+    for (const auto& [bytes, parses] : cases)
+    {
+        const auto element = QV::parsePlainXml (bytes.data(), bytes.size(), 8);
+        EXPECT_EQ (element != nullptr, parses) << ::testing::PrintToString (bytes);
+
+        if (element != nullptr)
+        {
+            EXPECT_EQ (element->getTagName(), "a");
+            EXPECT_EQ (element->getStringAttribute ("x"), "1");
+        }
+    }
 }
 
 //==============================================================================

@@ -18,6 +18,7 @@
 #include "themes/QV_ThemeManager.cpp"
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"
+#include "state/QV_SafeFiles.cpp"
 #include "state/QV_PreferencesManager.cpp"
 #include "panels/QV_OverlayPanel.cpp"
 #include "panels/QV_CustomThemeMenu.cpp"

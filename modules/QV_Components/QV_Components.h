@@ -50,6 +50,7 @@
 #include "state/QV_LockedValue.h"
 #include "state/QV_UntrustedText.h"
 #include "state/QV_UserFolders.h"
+#include "state/QV_SafeFiles.h"
 #include "state/QV_PreferencesManager.h"
 #include "panels/QV_OverlayPanel.h"
 #include "panels/QV_CustomThemeMenu.h"

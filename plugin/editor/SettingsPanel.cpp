@@ -93,7 +93,7 @@ namespace
 {
 /** A stored item ID, or the default when the stored text is not one of the box's IDs (a hand-edited
     file): the box would otherwise report no selection. */
-int storedId (juce::PropertiesFile& settings, const char* key, int numIds, int defaultId)
+int storedId (juce::PropertySet& settings, const char* key, int numIds, int defaultId)
 {
     const auto id = settings.getIntValue (key, defaultId);
     return id >= 1 && id <= numIds ? id : defaultId;

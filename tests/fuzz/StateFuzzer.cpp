@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -89,8 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
 
         if (length > 0)
-            element = juce::parseXML (QV::decodeUtf8Leniently (reinterpret_cast<const char*> (data) + 8,
-                                                               (size_t) juce::jmin ((int) size - 8, length)));
+        {
+            const auto* text = reinterpret_cast<const char*> (data) + 8;
+            auto textLength = (size_t) juce::jmin ((int) size - 8, length);
+
+            // XML may start with a byte-order mark.
+            if (textLength >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+            {
+                text += 3;
+                textLength -= 3;
+            }
+
+            element = juce::parseXML (QV::decodeUtf8Leniently (text, textLength));
+        }
     }
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("Params"))

@@ -241,6 +241,59 @@ TEST (PresetFiles, OddNumbersLoadAsDefaultsOrClampedNeverAsNaN)
     EXPECT_EQ (rig.processor.presetName.get(), "Odd");
 }
 
+TEST (PresetFiles, PresetsLoadWhateverTheirRootAndWithAByteOrderMark)
+{
+    const auto bom = juce::String::fromUTF8 ("\xef\xbb\xbf");
+    const auto declaration = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
+
+    // Ways a saved preset may come back: marked by a text editor, renamed by hand or by another writer.
+    const std::vector<std::pair<const char*, std::function<juce::String (const juce::String&)>>> cases {
+        { "byte-order mark", [&] (const juce::String& text) { return bom + text; } },
+        { "another root", [] (const juce::String& text) { return text.replace ("<xmlToSave ", "<ZontrelPreset "); } },
+        { "both, without a declaration",
+          [&] (const juce::String& text) { return bom + text.fromFirstOccurrenceOf (declaration, false, false).replace ("<xmlToSave ", "<Params "); } },
+    };
+
+    SelectorRig rig;
+    setDistinctValues (rig.processor, rig.ids);
+    const auto saved = valuesOf (rig.processor);
+    const auto savedText = textOf (saveAs (rig, "Saved"));
+    ASSERT_TRUE (savedText.startsWith (declaration));
+
+    for (const auto& [name, change] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto text = change (savedText);
+        ASSERT_NE (text, savedText);
+        const auto file = rig.put ("Edited/" + juce::String (name) + ".qvpreset", text);
+        rig.selector->updatePresetsList();
+        rig.selector->loadPreset (1);   // "-init-"
+        ASSERT_NE (valuesOf (rig.processor), saved);
+
+        rig.problems.clear();
+        rig.selector->loadPreset (rig.idOf (file));
+        EXPECT_TRUE (rig.problems.isEmpty()) << rig.problems.joinIntoString ("\n");
+        EXPECT_EQ (valuesOf (rig.processor), saved);
+
+        // The mark's basis reads the file the same way: nothing shows as changed.
+        rig.selector->checkModifiedMark();
+        EXPECT_EQ (rig.processor.presetName.get(), name);
+        EXPECT_EQ (rig.processor.presetPath.get(), file.getFullPathName());
+    }
+
+    // A hand-written preset of this version with a root of its own: what it names loads, the rest returns
+    // to the defaults.
+    const auto file = rig.put ("Edited/Hand.qvpreset", "<Params mixBand1=\"0.5\" plugin_version=\"2.1.0\"/>");
+    rig.selector->updatePresetsList();
+    rig.problems.clear();
+    rig.selector->loadPreset (rig.idOf (file));
+    EXPECT_TRUE (rig.problems.isEmpty());
+    EXPECT_EQ (valueOf (rig.processor, "mixBand1"), 0.5f);
+    EXPECT_EQ (valueOf (rig.processor, "driveBand1"), rig.processor.apvts.getParameter ("driveBand1")->convertFrom0to1 (
+                                                          rig.processor.apvts.getParameter ("driveBand1")->getDefaultValue()));
+    EXPECT_EQ (rig.processor.presetName.get(), "Hand");
+}
+
 TEST (PresetFiles, FilesThatAreNotPresetsChangeNothingAndAreReported)
 {
     juce::MemoryOutputStream swapFile;
@@ -256,7 +309,6 @@ TEST (PresetFiles, FilesThatAreNotPresetsChangeNothingAndAreReported)
         { "empty", {} },
         { "plain text", bytesOf ("mix=0.5\n") },
         { "truncated", bytesOf ("<?xml version=\"1.0\"?>\r\n<xmlToSave mixBand1=\"0.") },
-        { "different root", bytesOf ("<Params mixBand1=\"0.5\"/>") },
         { "deep nesting", bytesOf (("<xmlToSave>" + deep).toRawUTF8()) },
         { "entity", bytesOf ("<!DOCTYPE x [<!ENTITY e \"<a>\">]><xmlToSave mixBand1=\"&e;\"/>") },
         { "processing instruction", bytesOf ("<xmlToSave><?pi x?>text</xmlToSave>") },

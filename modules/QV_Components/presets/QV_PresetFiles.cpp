@@ -1,12 +1,6 @@
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <cerrno>
  #include <climits>
- #include <cstdio>
  #include <cstdlib>
- #include <cstring>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -44,21 +38,9 @@ namespace
         juce::String path;   // ties between equal names go by path: the same prefix within a category
     };
 
-    /** A plain file (links followed): not a folder, a named pipe or a device, which would block a read
-        or never end it. */
-    bool isRegularFile (const juce::File& file)
-    {
-       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-        struct stat info;
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-       #else
-        return file.existsAsFile();
-       #endif
-    }
-
     bool isPresetFile (const juce::DirectoryEntry& item)
     {
-        return item.getFile().getFileName().contains (extension()) && isRegularFile (item.getFile());
+        return item.getFile().getFileName().contains (extension()) && SafeFiles::isRegularFile (item.getFile());
     }
 
     /** Walks a folder for preset files. ancestors holds the real paths of the folders being walked, so
@@ -94,17 +76,6 @@ namespace
             return c < 0;
 
         return a.compare (b) < 0;
-    }
-
-    juce::Result failure (const juce::String& reason) { return juce::Result::fail (reason); }
-
-    juce::String describeErrno()
-    {
-       #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-        return juce::String (std::strerror (errno));
-       #else
-        return "the system refused";
-       #endif
     }
 }
 
@@ -179,12 +150,8 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes)
     if (data == nullptr || numBytes == 0 || numBytes > (size_t) maxFileSize)
         return {};
 
-    auto element = parsePlainXml (static_cast<const char*> (data), numBytes, maxNesting);
-
-    if (element == nullptr || ! element->hasTagName (rootTag()))
-        return {};
-
-    return element;
+    // Presets written by version 1 or by hand may carry another root: only the attributes count.
+    return parsePlainXml (static_cast<const char*> (data), numBytes, maxNesting);
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& problem)
@@ -197,7 +164,7 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& pr
         return {};
     }
 
-    if (! isRegularFile (file))
+    if (! SafeFiles::isRegularFile (file))
     {
         problem = quoted + " is not a file that can be read as a preset.";
         return {};
@@ -239,75 +206,18 @@ juce::MemoryBlock toFileData (const juce::XmlElement& preset)
 juce::Result write (const juce::XmlElement& preset, const juce::File& target)
 {
     if (target == juce::File())
-        return failure ("no file was chosen");
+        return juce::Result::fail ("no file was chosen");
 
     if (target.isDirectory())
-        return failure ("a folder of that name is in the way");
+        return juce::Result::fail ("a folder of that name is in the way");
 
     const auto folder = target.getParentDirectory();
 
     if (! folder.isDirectory())
-        return failure ("the folder " + folder.getFullPathName() + " does not exist");
+        return juce::Result::fail ("the folder " + folder.getFullPathName() + " does not exist");
 
-    const auto data = toFileData (preset);
-
-    // Hidden, so a listing made meanwhile (or after a crash) never shows it as a preset.
-    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + "-saving", {}, false);
-
-    {
-        juce::FileOutputStream out (temporary);
-
-        if (out.failedToOpen())
-            return failure (out.getStatus().getErrorMessage());
-
-        const bool written = out.write (data.getData(), data.getSize());
-        out.flush();
-
-        if (! written || out.getStatus().failed())
-        {
-            const auto reason = out.getStatus().failed() ? out.getStatus().getErrorMessage() : juce::String ("the write was cut short");
-            temporary.deleteFile();
-            return failure (reason);
-        }
-    }
-
-    if (temporary.getSize() != (juce::int64) data.getSize())
-    {
-        temporary.deleteFile();
-        return failure ("the file was cut short (is the disk full?)");
-    }
-
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-    // On the disk before the rename, so a power cut leaves either file whole.
-    if (const int fd = ::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY); fd >= 0)
-    {
-        const bool synced = ::fsync (fd) == 0;
-        ::close (fd);
-
-        if (! synced)
-        {
-            const auto reason = describeErrno();
-            temporary.deleteFile();
-            return failure (reason);
-        }
-    }
-
-    // rename() replaces the target in one step; JUCE's own move would delete it first.
-    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        const auto reason = describeErrno();
-        temporary.deleteFile();
-        return failure (reason);
-    }
-   #else
-    if (! temporary.replaceFileIn (target))
-    {
-        temporary.deleteFile();
-        return failure (describeErrno());
-    }
-   #endif
-
-    return juce::Result::ok();
+    // A preset is the user's work: on the disk before it replaces the old file.
+    return SafeFiles::replaceContent (target, toFileData (preset), true);
 }
 
 } // namespace QV::PresetFiles

@@ -6,7 +6,8 @@ namespace QV::PresetFiles
 /** The extension that marks a preset file; a file whose name contains it anywhere counts as a preset. */
 const juce::String& extension();
 
-/** The root tag of a preset document. */
+/** The root tag of a preset document as this program writes it. Reading ignores the root's tag: presets
+    written by version 1 or by hand may carry another. */
 const juce::String& rootTag();
 
 /** Where one product's presets live: the user's data folder (QV::UserFolders::dataHome), then the maker,
@@ -41,9 +42,10 @@ struct Category
 */
 std::vector<Category> listCategories (const juce::File& presetsFolder);
 
-/** A preset document read from bytes that may be anything: damaged UTF-8 is repaired, text that JUCE's
-    parser cannot take safely is refused (see QV::isPlainXml), and so is any document whose root is not
-    a preset's. Returns nothing when the bytes are not a preset. */
+/** A preset document read from bytes that may be anything, through QV::parsePlainXml: damaged UTF-8 is
+    repaired, a leading byte-order mark skipped, and text that JUCE's parser cannot take safely refused.
+    Any root element is a preset (its attributes are the values). Returns nothing when the bytes are not
+    XML that can be read. */
 std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes);
 
 /** Reads a preset file; on failure returns nothing and sets problem to a sentence for the user. */

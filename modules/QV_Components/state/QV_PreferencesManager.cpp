@@ -2,6 +2,10 @@
  #error "QV_Components needs the plug-in's name (PRODUCT_NAME in CMake) for its preferences file"
 #endif
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <unistd.h>
+#endif
+
 namespace QV
 {
 namespace
@@ -12,78 +16,169 @@ namespace
     // Far beyond any real preferences file; a bigger one is not read into memory.
     constexpr juce::int64 maxPreferencesBytes = 1 << 20;
 
-    enum class Screen { absent, readable, unreadable };
+    // A save holds the lock for one small read and write, but JUCE's lock polls, so a waiter may miss
+    // several turns while other instances save. A holder stuck far longer (a hung network drive) makes
+    // this save fail, shown to the user, rather than freeze the editor.
+    constexpr int lockTimeoutMs = 2000;
 
-    /** Whether JUCE's PropertiesFile may load this file: its own binary form, or plain XML in valid UTF-8. */
-    Screen screenFile (const juce::File& file)
+    // JUCE's PropertiesFile XML form, which older versions of the plug-in wrote through JUCE itself.
+    const char* const propertiesTag = "PROPERTIES";
+    const char* const valueTag = "VALUE";
+    const char* const nameAttribute = "name";
+    const char* const valueAttribute = "val";
+
+    juce::String preferencesFileName() { return juce::String (JucePlugin_Name) + ".preferences"; }
+
+    enum class Read { absent, readable, unreadable };
+
+    struct FileContent
     {
-        if (! file.existsAsFile())
-            return file.exists() ? Screen::unreadable : Screen::absent;
+        Read result = Read::absent;
+        juce::StringPairArray values { true };
+    };
 
-        if (file.getSize() > maxPreferencesBytes)
-            return Screen::unreadable;
+    /** What a preferences file holds, read through the screened XML parse. */
+    FileContent readPreferences (const juce::File& file)
+    {
+        if (! file.exists())
+            return {};
+
+        // A folder, a pipe or a device in its place: opening a pipe would wait for a writer forever.
+        if (! SafeFiles::isRegularFile (file))
+            return { Read::unreadable, {} };
 
         juce::MemoryBlock bytes;
+        juce::FileInputStream in (file);
 
-        if (! file.loadFileAsData (bytes))
-            return Screen::unreadable;
+        if (in.failedToOpen())
+            return { Read::unreadable, {} };
 
-        // JUCE's binary properties format starts with one of two magic numbers; its reader only reads
-        // counted strings, which is safe on any bytes.
-        if (bytes.getSize() >= 4)
+        in.readIntoMemoryBlock (bytes, maxPreferencesBytes + 1);
+
+        if ((juce::int64) bytes.getSize() > maxPreferencesBytes)
+            return { Read::unreadable, {} };
+
+        const auto xml = parsePlainXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxPreferencesNesting);
+
+        if (xml == nullptr || ! xml->hasTagName (propertiesTag))
+            return { Read::unreadable, {} };
+
+        FileContent content { Read::readable, {} };
+
+        for (auto* e : xml->getChildWithTagNameIterator (valueTag))
         {
-            const auto magic = (juce::uint32) juce::ByteOrder::littleEndianInt (bytes.getData());
+            const auto name = e->getStringAttribute (nameAttribute);
 
-            if (magic == (juce::uint32) juce::ByteOrder::littleEndianInt ("PROP")
-                || magic == (juce::uint32) juce::ByteOrder::littleEndianInt ("CPRP"))
-                return Screen::readable;
+            // JUCE writes a value that is itself XML as a child element.
+            if (name.isNotEmpty())
+                content.values.set (name, e->getFirstChildElement() != nullptr
+                                              ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                              : e->getStringAttribute (valueAttribute));
         }
 
-        const auto* data = static_cast<const char*> (bytes.getData());
-        const auto text = decodeUtf8Leniently (data, bytes.getSize());
-
-        // JUCE reads the file's bytes as UTF-8 without checking them: only text that decodes cleanly
-        // (the same bytes back, no null inside) is handed to it.
-        const auto clean = text.getNumBytesAsUTF8() == bytes.getSize()
-                        && std::memcmp (text.toRawUTF8(), data, bytes.getSize()) == 0;
-
-        return clean && isPlainXml (text, maxPreferencesNesting) ? Screen::readable : Screen::unreadable;
+        return content;
     }
+
+    /** The file's text: every value as an attribute, which JUCE's PropertiesFile reads back as well. */
+    juce::MemoryBlock toFileData (const juce::StringPairArray& values)
+    {
+        juce::XmlElement root (propertiesTag);
+
+        for (int i = 0; i < values.size(); ++i)
+        {
+            auto* e = root.createNewChildElement (valueTag);
+            e->setAttribute (nameAttribute, values.getAllKeys()[i]);
+            e->setAttribute (valueAttribute, values.getAllValues()[i]);
+        }
+
+        juce::MemoryOutputStream out;
+        root.writeTo (out);
+        return out.getMemoryBlock();
+    }
+
+    /** Keeps an unreadable file beside the user file, replacing an older copy; false when it cannot be
+        moved. */
+    bool setAside (const juce::File& file)
+    {
+        return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable"));
+    }
+
+    /** Held while a store reads and replaces the user file, so that no other store of this user (in this
+        process or another) changes it in between. JUCE's lock is a record lock on a file in /var/tmp:
+        named after the user, so that another user's lock never stands in the way; and since record locks
+        do not exclude each other within one process, a process-wide lock comes first. */
+    class FileLock
+    {
+    public:
+        FileLock()
+            : inProcess (processLock()),
+              acrossProcesses (lockName())
+        {
+            locked = acrossProcesses.enter (lockTimeoutMs);
+        }
+
+        ~FileLock()
+        {
+            if (locked)
+                acrossProcesses.exit();
+        }
+
+        bool isLocked() const noexcept { return locked; }
+
+    private:
+        static juce::CriticalSection& processLock()
+        {
+            static juce::CriticalSection lock;
+            return lock;
+        }
+
+        static juce::String lockName()
+        {
+            juce::String name (juce::String (JucePlugin_Manufacturer) + "." + JucePlugin_Name + ".preferences");
+           #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+            name << "." << (int) ::getuid();
+           #endif
+            return name;
+        }
+
+        const juce::ScopedLock inProcess;
+        juce::InterProcessLock acrossProcesses;
+        bool locked = false;
+
+        JUCE_DECLARE_NON_COPYABLE (FileLock)
+    };
 }
 
-PreferencesManager::PreferencesManager() = default;
-PreferencesManager::~PreferencesManager() = default;
-
-juce::PropertiesFile::Options PreferencesManager::makeOptions()
+/** The user settings in memory: every change is handed to the store at once, to be merged into the file. */
+class PreferencesManager::UserSettings : public juce::PropertySet
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = JucePlugin_Name;
-    options.filenameSuffix = ".preferences";
-    options.folderName = JucePlugin_Manufacturer;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = true;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 0;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return options;
+public:
+    explicit UserSettings (PreferencesManager& owner) : juce::PropertySet (true), manager (owner) {}
+
+private:
+    void propertyChanged() override { manager.save(); }
+
+    PreferencesManager& manager;
+};
+
+PreferencesManager::PreferencesManager() = default;
+
+PreferencesManager::~PreferencesManager()
+{
+    saveIfNeeded();
 }
 
 juce::File PreferencesManager::getUserFile()
 {
-    const auto options = makeOptions();
-    return UserFolders::configHome().getChildFile (options.folderName)
-                                    .getChildFile (options.applicationName + options.filenameSuffix);
+    return UserFolders::configHome().getChildFile (JucePlugin_Manufacturer).getChildFile (preferencesFileName());
 }
 
 juce::File PreferencesManager::getMachineFile()
 {
-    const auto options = makeOptions();
-    return UserFolders::systemConfigFolder().getChildFile (options.folderName)
-                                            .getChildFile (options.applicationName + options.filenameSuffix);
+    return UserFolders::systemConfigFolder().getChildFile (JucePlugin_Manufacturer).getChildFile (preferencesFileName());
 }
 
-juce::PropertiesFile* PreferencesManager::getUserSettings()
+juce::PropertySet* PreferencesManager::getUserSettings()
 {
     if (userSettings == nullptr)
         openFiles();
@@ -93,48 +188,91 @@ juce::PropertiesFile* PreferencesManager::getUserSettings()
 
 void PreferencesManager::openFiles()
 {
-    auto options = makeOptions();
+    machineSettings = std::make_unique<juce::PropertySet> (true);
 
-    const auto machineFile = getMachineFile();
+    if (const auto machine = readPreferences (getMachineFile()); machine.result == Read::readable)
+        machineSettings->getAllProperties() = machine.values;
 
-    if (screenFile (machineFile) == Screen::readable)
+    userFile = getUserFile();
+    auto user = [this]
     {
-        auto readOnly = options;
-        readOnly.doNotSave = true;
-        machineSettings = std::make_unique<juce::PropertiesFile> (machineFile, readOnly);
-    }
-    else
-    {
-        machineSettings = std::make_unique<juce::PropertySet> (options.ignoreCaseOfKeyNames);
-    }
+        // Locked, so that setting an unreadable file aside never moves away a good one that another
+        // store wrote after this read.
+        const FileLock lock;
+        auto content = readPreferences (userFile);
 
-    auto userFile = getUserFile();
-
-    if (screenFile (userFile) == Screen::unreadable)
-    {
-        const auto keep = userFile.getSiblingFile (userFile.getFileName() + ".unreadable");
-
-        if (! userFile.moveFileTo (keep))   // replaces an older one
-        {
-            // The file can be neither read safely nor moved aside: keep the values in memory only, and
-            // let every save report its failure.
-            options.doNotSave = true;
+        // A file that can be neither read safely nor moved aside: the values stay in memory only, and
+        // every save reports its failure.
+        if (content.result == Read::unreadable && ! (lock.isLocked() && setAside (userFile)))
             userFile = juce::File();
-        }
+
+        return content;
+    }();
+
+    known = user.values;
+    userSettings = std::make_unique<UserSettings> (*this);
+    userSettings->getAllProperties() = user.values;
+    userSettings->setFallbackPropertySet (machineSettings.get());
+}
+
+bool PreferencesManager::hasUnsavedChanges() const
+{
+    return userSettings != nullptr && userSettings->getAllProperties() != known;
+}
+
+bool PreferencesManager::save()
+{
+    if (! hasUnsavedChanges())
+        return true;
+
+    if (userFile == juce::File())
+        return false;
+
+    const FileLock lock;
+
+    if (! lock.isLocked())
+        return false;
+
+    // What the file holds now, with what other instances stored since this store last read or wrote it.
+    auto onDisk = readPreferences (userFile);
+
+    if (onDisk.result == Read::unreadable && ! setAside (userFile))
+        return false;
+
+    const auto& current = userSettings->getAllProperties();
+    auto merged = onDisk.values;
+
+    for (const auto& key : known.getAllKeys())
+        if (! current.containsKey (key))
+            merged.remove (juce::StringRef (key));
+
+    for (int i = 0; i < current.size(); ++i)
+    {
+        const auto& key = current.getAllKeys()[i];
+        const auto& value = current.getAllValues()[i];
+
+        if (! known.containsKey (key) || known[key] != value)
+            merged.set (key, value);
     }
 
-    userSettings = std::make_unique<juce::PropertiesFile> (userFile, options);
-    userSettings->setFallbackPropertySet (machineSettings.get());
+    // Replaced in one step, but not forced to the disk: the width is stored at every step of a window
+    // drag, and a preference is not worth a wait on the disk at each.
+    if (! userFile.getParentDirectory().createDirectory()
+        || SafeFiles::replaceContent (userFile, toFileData (merged), false).failed())
+        return false;
+
+    known = current;
+    return true;
 }
 
 bool PreferencesManager::saveIfNeeded()
 {
-    return userSettings == nullptr || userSettings->saveIfNeeded();
+    return save();
 }
 
 bool PreferencesManager::saveFailed() const
 {
-    return userSettings != nullptr && userSettings->needsToBeSaved();
+    return hasUnsavedChanges();
 }
 
 } // namespace QV

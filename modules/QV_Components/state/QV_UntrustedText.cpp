@@ -1,3 +1,4 @@
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -305,6 +306,14 @@ bool isPlainXml (const juce::String& text, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBytes, int maxDepth)
 {
+    // JUCE skips the mark only when it reads a file or stream itself; in a string it is text before the
+    // root, which its parser refuses.
+    if (numBytes >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
     const auto text = decodeUtf8Leniently (bytes, numBytes);
 
     if (! isPlainXml (text, maxDepth))

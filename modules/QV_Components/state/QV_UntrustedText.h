@@ -32,8 +32,10 @@ juce::String decodeUtf8Leniently (const char* bytes, size_t numBytes);
 */
 bool isPlainXml (const juce::String& text, int maxDepth);
 
-/** XML from outside (a host's state, a preset file) as an element: the bytes decoded leniently (damaged
-    UTF-8 is repaired rather than refused, so one bad byte does not cost the whole document), screened with
-    isPlainXml and only then parsed. Nothing when the text is not plain XML or does not parse. */
+/** XML from outside (a host's state, a preset file, the preferences) as an element: a leading UTF-8
+    byte-order mark skipped (text editors write one, and it is valid XML), the bytes decoded leniently
+    (damaged UTF-8 is repaired rather than refused, so one bad byte does not cost the whole document),
+    screened with isPlainXml and only then parsed. Nothing when the text is not plain XML or does not
+    parse. The root's tag is the caller's to check. */
 std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBytes, int maxDepth);
 } // namespace QV
