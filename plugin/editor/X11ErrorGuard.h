@@ -12,10 +12,12 @@
 
     While any editor exists, errors on JUCE's connection are ignored (they describe windows that are already
     gone) and every other error goes to the handler that was installed before, so the host's own error traps
-    keep working. When the last editor goes, JUCE's connection is synced first (errors from tearing the
-    window down are still caught), then the previous handler is put back if ours is still the current one.
-    If another handler was installed after ours, it stays, and ours, still reachable below it, passes every
-    error on until an editor opens again. An error that arrives after the last editor is gone is not covered.
+    keep working. When the last editor goes, JUCE's connection is synced first, so that errors from the
+    requests already made (the editor's children tearing down) are still caught; then the previous handler is
+    put back if ours is still the current one. If another handler was installed after ours, it stays, and
+    ours, still reachable below it, passes every error on until an editor opens again. An error from a request
+    made after the last editor is gone (a wrapper removing its own window, events JUCE reads later) is not
+    covered.
 
     The editor holds one as its first member, so it is in place before any child window exists and leaves
     last. It can go when JUCE installs its own error handler in plug-ins, or stops querying foreign windows.
