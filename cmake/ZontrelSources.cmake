@@ -16,6 +16,7 @@ set(ZONTREL_PLUGIN_SOURCES
     plugin/editor/DeferredParameterWriter.cpp
     plugin/editor/LockManager.cpp
     plugin/editor/ParameterRules.cpp
+    plugin/editor/X11ErrorGuard.cpp
     plugin/DistortionFunctions.cpp
     data/QV_PathDatas.cpp
     data/DistortionTables.cpp

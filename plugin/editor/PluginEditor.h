@@ -8,6 +8,7 @@
 #include "TopBar.h"
 #include "LockManager.h"
 #include "ParameterRules.h"
+#include "X11ErrorGuard.h"
 
 /** The plug-in's window: the top bar, the spectrum display, four band panels and the bottom master strip,
     with the settings overlay over all of them. It keeps a 2:1 aspect ratio between 500 and 1500 pixels wide,
@@ -58,6 +59,9 @@ public:
     static int sanitisedWidth (const juce::String& storedText);
 
     //==============================================================================
+    // First: in place before any child window exists, and removed after the last one is gone.
+    X11ErrorGuard xErrorGuard;
+
     ZontrelAudioProcessor& processorRef;
 
     bool initialised = false;
