@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../BareXDisplay.h"
+
 using ZontrelHost::Format;
 
 namespace ZontrelHost
@@ -267,7 +269,6 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
     }
 }
 
-void prepareBareXDisplay(); // HostEditorTests.cpp
 
 int main (int argc, char** argv)
 {

@@ -11,12 +11,6 @@ using editortest::pumpMessages;
 
 namespace
 {
-juce::String presetText (float masterMix)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"" + juce::String (masterMix)
-           + "\" plugin_version=\"2.1.0\"/>\r\n";
-}
-
 /** Limits the size of files this process may write, as a full disk would (works for root too). */
 class FileSizeLimit
 {

@@ -34,6 +34,14 @@ inline juce::File fixture (const juce::String& name)
     return juce::File (ZONTREL_TEST_DATA_DIR).getChildFile ("presets").getChildFile (name);
 }
 
+/** A current-version preset whose master mix marks which file it is (every other saved parameter loads
+    its default). */
+inline juce::String presetText (float masterMix)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"" + juce::String (masterMix)
+           + "\" plugin_version=\"2.1.0\"/>\r\n";
+}
+
 /** The text a combo box shows: its label's text once the message loop has run and the box has painted
     (an empty selection is drawn by the look writing the box's text into that label). */
 inline juce::String drawnText (juce::ComboBox& box)
