@@ -520,7 +520,7 @@ void PresetSelector::showMessageWindow (juce::MessageBoxIconType icon, const juc
 
     auto finished = [safe = juce::Component::SafePointer<PresetSelector> (this),
                      window = juce::Component::SafePointer<juce::AlertWindow> (messageWindow.get()),
-                     onResult = std::move (onResult)] (int result)
+                     answer = std::move (onResult)] (int result)
     {
         // A window closed by its owner's end (or replaced) still reports, later: nothing is left to act on.
         if (safe == nullptr || window == nullptr)
@@ -528,8 +528,8 @@ void PresetSelector::showMessageWindow (juce::MessageBoxIconType icon, const juc
 
         safe->messageWindow.reset();
 
-        if (onResult != nullptr)
-            onResult (result);
+        if (answer != nullptr)
+            answer (result);
     };
 
     messageWindow->enterModalState (true, juce::ModalCallbackFunction::create (std::move (finished)), false);
