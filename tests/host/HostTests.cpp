@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../BareXDisplay.h"
-
 using ZontrelHost::Format;
 
 namespace ZontrelHost
@@ -269,6 +267,7 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
     }
 }
 
+void prepareBareXDisplay(); // HostEditorTests.cpp
 
 int main (int argc, char** argv)
 {
