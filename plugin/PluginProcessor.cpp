@@ -185,6 +185,7 @@ void ZontrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     hardClipOut = element->getBoolAttribute ("hardClipOut", true);
 
     migrateLegacyState (*element);
+    stateRestoreCount.fetch_add (1);
 }
 
 juce::ValueTree ZontrelAudioProcessor::makeRestoredTree (const juce::XmlElement& element) const

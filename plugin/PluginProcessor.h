@@ -107,6 +107,10 @@ public:
     QV::LockedValue<juce::String> presetPath;
     QV::LockedValue<int> presetId { 1 };
 
+    // Counts the states set by the host (setStateInformation), bumped once the fields above hold the new
+    // state: an open editor compares it with the count it last acted on to follow a restore.
+    std::atomic<juce::uint32> stateRestoreCount { 0 };
+
     LockFreeBlockQueue<float> spectrumQueue;
 
     juce::NormalisableRange<float> frequencyRange = QV::LogNormRange (20.0f, 20000.0f);

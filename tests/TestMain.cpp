@@ -1,6 +1,8 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
+#include "BareXDisplay.h"
+
 int main (int argc, char** argv)
 {
     // Keep tests away from the user's real preferences and presets: JUCE expands "~" from HOME.
@@ -10,6 +12,10 @@ int main (int argc, char** argv)
         setenv ("HOME", home, 1);
         setenv ("XDG_CONFIG_HOME", (juce::String (home) + "/.config").toRawUTF8(), 1);
     }
+
+    // Windows opened under xvfb-run (message boxes, dialogs) need it before JUCE first reaches the display.
+    if (std::getenv ("DISPLAY") != nullptr)
+        prepareBareXDisplay();
 
     ::testing::InitGoogleTest (&argc, argv);
 

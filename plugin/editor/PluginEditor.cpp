@@ -160,11 +160,16 @@ void ZontrelAudioProcessorEditor::resized()
 //==============================================================================
 void ZontrelAudioProcessorEditor::timerCallback()
 {
-    // 1. Once per editor, as soon as the processor has been prepared: bring back what the host's state
-    //    restored (preset selection, band-lock snapshot, hard-clip switch).
-    if (! initialised && processorRef.ready.load())
+    // 1. Once per editor as soon as the processor has been prepared, and again after every state the host
+    //    sets while the editor is open (its preset menu, undo, A/B compare): bring back what the state
+    //    restored (preset selection, band-lock snapshot, hard-clip switch). The count is read first, so a
+    //    state set during the re-sync is caught by the next tick.
+    const auto stateRestores = processorRef.stateRestoreCount.load();
+
+    if ((! initialised || stateRestores != stateRestoresSeen) && processorRef.ready.load())
     {
         initialised = true;
+        stateRestoresSeen = stateRestores;
         topBar.presetSelector.restoreSelectedPreset();
         lockManager.saveLockValues();
         settingsPanel.hardClipToggle.setToggleState (processorRef.hardClipOut.load(), juce::dontSendNotification);

@@ -68,6 +68,7 @@ public:
     int currentRefreshRate = 60;
     bool animateDistFuncs = true;
     float lastSampleRate = 0.0f;
+    juce::uint32 stateRestoresSeen = 0;   // the processor's state restore count the last re-sync acted on
 
     DistortionController distortionController1 { processorRef, "Band1", processorRef.bandDistortions[0], animateDistFuncs };
     DistortionController distortionController2 { processorRef, "Band2", processorRef.bandDistortions[1], animateDistFuncs };

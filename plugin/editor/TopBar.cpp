@@ -94,6 +94,7 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
 
     presetSelector.dropdownLook.labelInsetDivisor = 30.0f;
     presetSelector.dropdownLook.menuTextInsetDivisor = 20.0f;
+    presetSelector.stateGeneration = [&p] { return p.stateRestoreCount.load(); };
     addAndMakeVisible (presetSelector);
 
     settingsLook.iconPath = loadIcon (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton));

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 #include "EditorTestSupport.h"
+#include "../presets/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,29 @@ struct EditorFixture : ::testing::Test
         editor = std::make_unique<ZontrelAudioProcessorEditor> (processor);
         return *editor;
     }
+
+    /** Writes a preset file into the user's presets folder, where a new editor lists it. */
+    juce::File putPreset (const juce::String& relativePath, const juce::String& text)
+    {
+        const auto file = home.dataHome().getChildFile ("Quorvane/Zontrel/Presets").getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+        return file;
+    }
+
+    /** The item ID the open editor's preset box gives a file, or 0. */
+    int presetIdOf (const juce::File& file) const
+    {
+        const auto& listed = editor->topBar.presetSelector.getListedPresets();
+
+        for (size_t i = 0; i < listed.size(); ++i)
+            if (listed[i].file == file)
+                return (int) i + 2;
+
+        return 0;
+    }
+
+    juce::String shownPresetName() const { return presettest::drawnText (editor->topBar.presetSelector.presetBox); }
 
     juce::String storedValue (const juce::String& key) const
     {
@@ -343,7 +367,7 @@ TEST_F (EditorFixture, TheHardClipBoxIsSetOnceWhenTheProcessorIsReady)
     EXPECT_TRUE (e.initialised);
     EXPECT_TRUE (e.settingsPanel.hardClipToggle.getToggleState());
 
-    // Once per editor: a later restore of the flag is not shown by this editor.
+    // Re-read only when the host sets a state, not on every tick.
     processor.hardClipOut = false;
     e.timerCallback();
     EXPECT_TRUE (e.settingsPanel.hardClipToggle.getToggleState());
@@ -460,4 +484,153 @@ TEST_F (EditorFixture, AnEditorOpenedWhileBypassedStartsVeiled)
 {
     processor.apvts.getParameter ("bypassAll")->setValueNotifyingHost (1.0f);
     EXPECT_TRUE (open().bypassed);
+}
+
+//==============================================================================
+TEST_F (EditorFixture, TheRestoredPresetNameIsDrawnWholeAndRefittedAsTheWindowResizes)
+{
+    const auto alpha = putPreset ("Cat/Alpha.qvpreset", presettest::presetText (0.1f));
+    const juce::String longName ("A Preset Name Long Enough Not To Fit In The Box At Any Width");
+    const auto longFile = putPreset ("Cat/" + longName + ".qvpreset", presettest::presetText (0.1f));
+    processor.setParamValue ("masterMix", 0.1f);
+    processor.presetPath = alpha.getFullPathName();
+    processor.presetId = 2;
+    processor.presetName = "Alpha";
+    processor.prepareToPlay (48000.0, 512);
+
+    auto& e = open();
+    editortest::pumpMessages (200);
+    ASSERT_TRUE (e.initialised);
+    EXPECT_EQ (shownPresetName(), "Alpha");
+
+    auto& selector = e.topBar.presetSelector;
+    selector.loadPreset (presetIdOf (longFile));
+
+    for (const int width : { 800, 500, 1500, 800 })
+    {
+        SCOPED_TRACE (width);
+        e.setSize (width, width / 2);
+
+        auto fitted = longName;
+        QV::SimpleDropdownLook::fitTextToWidth ((int) ((float) selector.presetBox.getWidth() * 0.79f), selector.dropdownLook.menuFont, fitted);
+        EXPECT_TRUE (fitted.endsWith ("..."));
+        EXPECT_EQ (shownPresetName(), fitted);
+    }
+}
+
+TEST_F (EditorFixture, AStateSetWhileOpenRestoresTheSelectionAndTheHardClipBox)
+{
+    const auto alpha = putPreset ("Cat/Alpha.qvpreset", presettest::presetText (0.1f));
+    const auto beta = putPreset ("Cat/Beta.qvpreset", presettest::presetText (0.2f));
+    processor.prepareToPlay (48000.0, 512);
+    auto& e = open();
+    auto& selector = e.topBar.presetSelector;
+    e.timerCallback();
+
+    selector.loadPreset (presetIdOf (alpha));
+    processor.hardClipOut = false;   // as the tick box writes it
+    juce::MemoryBlock alphaState;
+    processor.getStateInformation (alphaState);
+
+    selector.loadPreset (presetIdOf (beta));
+    processor.hardClipOut = true;
+    editortest::pumpMessages (200);
+    ASSERT_EQ (shownPresetName(), "Beta");
+    ASSERT_TRUE (e.settingsPanel.hardClipToggle.getToggleState());
+
+    // The host's undo or A/B compare sets the state saved on Alpha. The mark's timer may tick first.
+    processor.setStateInformation (alphaState.getData(), (int) alphaState.getSize());
+    selector.checkModifiedMark();
+    editortest::pumpMessages (300);
+
+    EXPECT_EQ (shownPresetName(), "Alpha");
+    EXPECT_EQ (processor.presetId.get(), presetIdOf (alpha));
+    EXPECT_FALSE (e.settingsPanel.hardClipToggle.getToggleState());
+    EXPECT_FALSE (processor.hardClipOut.load());
+
+    juce::MemoryBlock nextState;
+    processor.getStateInformation (nextState);
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (nextState.getData(), (int) nextState.getSize());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), "Alpha");
+
+    // The mark compares with Alpha's file now.
+    processor.setParamValue ("masterMix", 0.2f);
+    editortest::pumpMessages (200);
+    EXPECT_EQ (shownPresetName(), "Alpha*");
+}
+
+TEST_F (EditorFixture, AnEditorOpenedBeforeThePlugInIsPreparedMarksNothingUntilItHasRestored)
+{
+    // A state that knows its preset by ID only, with the preset's values, restored before the host
+    // prepared the plug-in.
+    const auto alpha = putPreset ("Cat/Alpha.qvpreset", presettest::presetText (0.1f));
+    processor.setParamValue ("masterMix", 0.1f);
+    processor.presetId = 2;
+    processor.presetName = "Alpha";
+
+    auto& e = open();
+    ASSERT_EQ (presetIdOf (alpha), 2);
+    editortest::pumpMessages (300);
+    EXPECT_FALSE (e.initialised);
+    EXPECT_EQ (processor.presetName.get(), "Alpha");
+
+    processor.prepareToPlay (48000.0, 512);
+    editortest::pumpMessages (300);
+    EXPECT_TRUE (e.initialised);
+    EXPECT_EQ (processor.presetId.get(), 2);
+    EXPECT_EQ (shownPresetName(), "Alpha");
+}
+
+TEST_F (EditorFixture, MessagesQuestionsAndTheSaveDialogCloseWithTheEditor)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "windows need an X display (run under xvfb-run)";
+
+    const auto notAPreset = putPreset ("Cat/Broken.qvpreset", "not a preset");
+    const auto keep = putPreset ("User/Keep.qvpreset", presettest::presetText (0.25f));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (QV::PresetSelector&)> openWindow;
+        const char* title;   // of the alert window, or nullptr for the save dialog
+    };
+
+    const std::vector<Case> cases {
+        { "a file that is not a preset", [&] (QV::PresetSelector& s) { s.loadPreset (presetIdOf (notAPreset)); }, "Presets" },
+        { "the overwrite question", [&] (QV::PresetSelector& s) { s.saveToChosenFile (keep, false); }, "Replace preset?" },
+        { "the save dialog", [] (QV::PresetSelector& s) { s.showSaveDialog(); }, nullptr },
+    };
+
+    auto& desktop = juce::Desktop::getInstance();
+    const auto componentsBefore = desktop.getNumComponents();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        if (c.title == nullptr && juce::FileChooser::isPlatformDialogAvailable())
+            continue;   // the system's dialog is another program's window
+
+        auto& selector = open().topBar.presetSelector;
+        c.openWindow (selector);
+        editortest::pumpMessages (50);
+
+        if (c.title != nullptr)
+        {
+            ASSERT_NE (selector.getMessageWindow(), nullptr);
+            EXPECT_EQ (selector.getMessageWindow()->getName(), c.title);
+            EXPECT_TRUE (selector.getMessageWindow()->isOnDesktop());
+        }
+
+        EXPECT_GT (desktop.getNumComponents(), componentsBefore);
+
+        editor = nullptr;
+        editortest::pumpMessages (100);   // the closed window's answer arrives late, and does nothing
+
+        EXPECT_EQ (desktop.getNumComponents(), componentsBefore);
+        EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0);
+        EXPECT_EQ (presettest::textOf (keep), presettest::presetText (0.25f));
+    }
 }

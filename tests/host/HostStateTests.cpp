@@ -1,4 +1,5 @@
-// States saved by a host and handed back to a new instance, through JUCE's VST3 and LV2 hosting.
+// States saved by a host and handed back to a new instance, or to one whose editor is open, through JUCE's
+// VST3 and LV2 hosting.
 
 #include "PluginHost.h"
 
@@ -87,6 +88,40 @@ juce::MemoryBlock withPluginBlockInLv2State (const juce::MemoryBlock& lv2State, 
     const auto replaced = text.substring (0, start) + pluginBlock.toBase64Encoding() + text.substring (end);
     return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
 }
+
+/** A VST3 host state with the plug-in's block replaced. JUCE's VST3 wrapper keeps data of its own after
+    the plug-in's block (eight bytes of header, the XML text, a terminating zero): that part stays. */
+juce::MemoryBlock withPluginBlockInVst3State (const juce::MemoryBlock& vst3State, const juce::MemoryBlock& pluginBlock)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (vst3State.getData(), (int) vst3State.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+
+    if (component == nullptr)
+        return {};
+
+    juce::MemoryBlock old;
+    old.fromBase64Encoding (component->getAllSubText());
+    const auto pluginBytes = 9 + (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (old.getData()) + 4);
+
+    auto data = pluginBlock;
+    data.append (static_cast<const char*> (old.getData()) + pluginBytes, old.getSize() - pluginBytes);
+    component->deleteAllTextElements();
+    component->addTextElement (data.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+juce::MemoryBlock pluginBlockIn (Format format, const juce::MemoryBlock& state)
+{
+    return format == Format::vst3 ? pluginBlockInVst3State (state) : pluginBlockInLv2State (state);
+}
+
+juce::MemoryBlock withPluginBlock (Format format, const juce::MemoryBlock& state, const juce::MemoryBlock& pluginBlock)
+{
+    return format == Format::vst3 ? withPluginBlockInVst3State (state, pluginBlock) : withPluginBlockInLv2State (state, pluginBlock);
+}
 } // namespace
 
 TEST (HostStateRoundTrip, Vst3HostRestoresEveryParameterExactly)
@@ -162,4 +197,85 @@ TEST (HostStateRoundTrip, Lv2HostRestoresEveryParameterExactly)
     const auto restoredBlock = pluginBlockInLv2State (hostState (*restoring));
     EXPECT_EQ (valuesInPluginState (restoredBlock), expected);
     EXPECT_EQ (restoredBlock, pluginBlockInLv2State (saved));
+}
+
+TEST (HostStateWithEditor, AStateSetWhileTheEditorIsOpenGetsItsOwnPresetAndMark)
+{
+    // Hosts set states with the editor open (their preset menus, undo, A/B compare).
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "a hosted editor needs an X display (run under xvfb-run)";
+
+    const auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}))
+                            .getChildFile ("Quorvane/Zontrel/Presets/Host Restore");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto alpha = folder.getChildFile ("Alpha.qvpreset");
+    const auto beta = folder.getChildFile ("Beta.qvpreset");
+    alpha.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"0.1\" plugin_version=\"2.1.0\"/>\r\n");
+    beta.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"0.2\" plugin_version=\"2.1.0\"/>\r\n");
+
+    const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+
+    for (const auto format : { Format::vst3, Format::lv2 })
+    {
+        SCOPED_TRACE (ZontrelHost::formatName (format));
+        auto instance = loadOrFail (format);
+        ASSERT_NE (instance, nullptr);
+        const auto initial = hostState (*instance);
+
+        // A state as the host saved it with a preset loaded: the preset's values and its name and file.
+        const auto stateWith = [&] (const juce::File& preset, float masterMix)
+        {
+            const auto block = pluginBlockIn (format, initial);
+            auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+            for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                if (child->getStringAttribute ("id") == "masterMix")
+                    child->setAttribute ("value", masterMix);
+
+            xml->setAttribute ("presetName", preset.getFileNameWithoutExtension());
+            xml->setAttribute ("presetPath", preset.getFullPathName());
+            xml->setAttribute ("presetId", 2);
+
+            juce::MemoryBlock edited;
+            juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+            return withPluginBlock (format, initial, edited);
+        };
+
+        const auto nameInHostState = [&]
+        {
+            const auto block = pluginBlockIn (format, hostState (*instance));
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String ("(no state)");
+        };
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        pump (150);
+
+        struct Case
+        {
+            juce::File preset;
+            float masterMix;
+            juce::String shown;
+        };
+
+        // Last, a state saved while Alpha was modified: the mark compares with Alpha's file again.
+        for (const auto& c : { Case { beta, 0.2f, "Beta" }, Case { alpha, 0.1f, "Alpha" }, Case { alpha, 0.7f, "Alpha*" } })
+        {
+            const auto state = stateWith (c.preset, c.masterMix);
+            ASSERT_FALSE (state.isEmpty());
+            instance->setStateInformation (state.getData(), (int) state.getSize());
+            pump (300);   // the editor re-syncs on its next tick; the mark is checked every 100 ms
+            EXPECT_EQ (nameInHostState(), c.shown);
+        }
+
+        // As a host's event loop would, let queued window events run before the editor goes.
+        pump (250);
+        editor = nullptr;
+        pump (50);
+    }
+
+    folder.deleteRecursively();
 }

@@ -33,13 +33,6 @@ juce::String describeMenu (juce::ComboBox& box)
 
     return lines.joinIntoString (" ");
 }
-
-/** A current-version preset whose master mix marks which file it is. */
-juce::String presetText (float masterMix)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"" + juce::String (masterMix)
-           + "\" plugin_version=\"2.1.0\"/>\r\n";
-}
 } // namespace
 
 TEST (PresetList, PresetsFolderIsInTheUsersDataFolderWithAUserCategory)

@@ -11,12 +11,6 @@ using editortest::pumpMessages;
 
 namespace
 {
-juce::String presetText (float masterMix)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"" + juce::String (masterMix)
-           + "\" plugin_version=\"2.1.0\"/>\r\n";
-}
-
 /** Limits the size of files this process may write, as a full disk would (works for root too). */
 class FileSizeLimit
 {
@@ -52,30 +46,38 @@ juce::StringArray filesIn (const juce::File& folder)
 }
 } // namespace
 
-TEST (PresetSelector, MarkAppearsWithinTwoTimerTicksOfAChangeAndGoesWhenTheValueReturns)
+TEST (PresetSelector, MarkIsDrawnWithinTwoTimerTicksOfAChangeAndGoesWhenTheValueReturns)
 {
     SelectorRig rig;
-    rig.selector->restoreSelectedPreset();
+    const auto alpha = rig.put ("A/Alpha.qvpreset", presetText (0.5f));
+    rig.selector->updatePresetsList();
     EXPECT_EQ (rig.shownName(), "-init-");
 
     rig.set ("driveBand2", 0.0005f);   // within the tolerance
     pumpMessages (250);
     EXPECT_EQ (rig.processor.presetName.get(), "-init-");
 
-    rig.set ("driveBand2", 0.3f);
-    pumpMessages (200);
-    EXPECT_EQ (rig.processor.presetName.get(), "-init-*");
-    EXPECT_EQ (rig.shownName(), "-init-*");
+    // shownName runs the message loop for another 30 ms before it paints the box.
+    for (const auto& [preset, name] : { std::pair { 1, "-init-" }, { rig.idOf (alpha), "Alpha" } })
+    {
+        rig.selector->loadPreset (preset);
+        EXPECT_EQ (rig.shownName(), name);
 
-    rig.set ("driveBand2", 0.0f);
-    pumpMessages (200);
-    EXPECT_EQ (rig.processor.presetName.get(), "-init-");
-    EXPECT_EQ (rig.shownName(), "-init-");
+        rig.set ("driveBand2", 0.3f);
+        pumpMessages (170);
+        EXPECT_EQ (rig.processor.presetName.get(), juce::String (name) + "*");
+        EXPECT_EQ (rig.shownName(), juce::String (name) + "*");
+
+        rig.set ("driveBand2", 0.0f);
+        pumpMessages (170);
+        EXPECT_EQ (rig.processor.presetName.get(), name);
+        EXPECT_EQ (rig.shownName(), name);
+    }
 
     // Not saved, so not compared.
     rig.set ("bypassAll", 1.0f);
     pumpMessages (200);
-    EXPECT_EQ (rig.processor.presetName.get(), "-init-");
+    EXPECT_EQ (rig.processor.presetName.get(), "Alpha");
 }
 
 TEST (PresetSelector, ArrowsStepThroughTheListAndWrapRound)
@@ -131,6 +133,7 @@ TEST (PresetSelector, ArrowsWithOnePresetReloadItAndWithNoneDoNothing)
         pumpMessages (30);
         EXPECT_FLOAT_EQ (valueOf (rig.processor, "masterMix"), 0.5f);
         EXPECT_EQ (rig.processor.presetName.get(), "Only");
+        EXPECT_EQ (rig.shownName(), "Only");
     }
 }
 
@@ -326,4 +329,100 @@ TEST (PresetSelector, ALongNameIsShortenedOnScreenOnly)
 
     rig.selector->setSize (1200, 23);
     EXPECT_EQ (rig.shownName(), longName);
+}
+
+TEST (PresetSelector, TheBoxDrawsTheNameRefittedAfterEveryResize)
+{
+    // A host may lay the window out in steps, the first with almost no room for the box: the name is
+    // fitted (and drawn) as "..." then, and must be drawn whole once there is room.
+    SelectorRig rig;
+    const juce::String longName ("An Extremely Long Preset Name That Cannot Fit In The Box");
+    const auto shortFile = rig.put ("A/Alpha.qvpreset", presetText (0.5f));
+    const auto longFile = rig.put ("A/" + longName + ".qvpreset", presetText (0.5f));
+    rig.selector->updatePresetsList();
+    rig.selector->dropdownLook.menuFont = QV::getFontDaysOne (16.0f);
+
+    struct Case
+    {
+        int selectorWidth;
+        juce::String shortShown;
+        bool longWhole;
+    };
+
+    // The box is the selector's width less the save button (a sixth) and two margins (1/23 of the rest).
+    const std::vector<Case> cases {
+        { 12, "...", false },
+        { 335, "Alpha", false },
+        { 1200, "Alpha", true },
+        { 12, "...", false },
+        { 335, "Alpha", false },
+    };
+
+    for (const auto& [file, isLong] : { std::pair { shortFile, false }, { longFile, true } })
+    {
+        rig.selector->loadPreset (rig.idOf (file));
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.selectorWidth) + (isLong ? " long" : " short"));
+            rig.selector->setSize (c.selectorWidth, 23);
+
+            auto fitted = rig.processor.presetName.get();
+            QV::SimpleDropdownLook::fitTextToWidth ((int) ((float) rig.selector->presetBox.getWidth() * 0.79f),
+                                                    rig.selector->dropdownLook.menuFont, fitted);
+            const auto shown = rig.shownName();
+            EXPECT_EQ (shown, fitted);
+
+            if (isLong)
+            {
+                EXPECT_EQ (shown == longName, c.longWhole);
+            }
+            else
+            {
+                EXPECT_EQ (shown, c.shortShown);
+            }
+        }
+    }
+}
+
+TEST (PresetSelector, TheMarkWaitsUntilTheSelectionIsRestoredForTheCurrentState)
+{
+    SelectorRig rig;
+    const auto alpha = rig.put ("A/Alpha.qvpreset", presetText (0.1f));
+    const auto beta = rig.put ("A/Beta.qvpreset", presetText (0.2f));
+    rig.makeSelector();
+    ASSERT_GT (std::abs (valueOf (rig.processor, "masterMix") - 0.1f), 0.01f);   // away from the default
+
+    // A state that knows its preset by ID only, restored before the host prepared the plug-in: the values
+    // are Alpha's, but nothing has been restored yet to compare them with.
+    rig.set ("masterMix", 0.1f);
+    rig.processor.presetId = rig.idOf (alpha);
+    rig.processor.presetName = "Alpha";
+    pumpMessages (250);
+    EXPECT_EQ (rig.processor.presetName.get(), "Alpha");
+
+    rig.selector->restoreSelectedPreset();
+    pumpMessages (250);
+    EXPECT_EQ (rig.processor.presetId.get(), rig.idOf (alpha));
+    EXPECT_EQ (rig.shownName(), "Alpha");
+
+    // With Beta loaded, the host sets the state saved on Alpha: until the selection is restored again the
+    // mark would compare Alpha's values with Beta's file.
+    juce::MemoryBlock alphaState;
+    rig.processor.getStateInformation (alphaState);
+    rig.selector->loadPreset (rig.idOf (beta));
+    rig.processor.setStateInformation (alphaState.getData(), (int) alphaState.getSize());
+    rig.selector->checkModifiedMark();
+    pumpMessages (250);
+    EXPECT_EQ (rig.processor.presetName.get(), "Alpha");
+
+    rig.selector->restoreSelectedPreset();
+    pumpMessages (250);
+    EXPECT_EQ (rig.processor.presetName.get(), "Alpha");
+    EXPECT_EQ (rig.shownName(), "Alpha");
+
+    // The mark is back at work from then on.
+    rig.set ("masterMix", 0.7f);
+    pumpMessages (200);
+    EXPECT_EQ (rig.shownName(), "Alpha*");
 }

@@ -34,8 +34,33 @@ inline juce::File fixture (const juce::String& name)
     return juce::File (ZONTREL_TEST_DATA_DIR).getChildFile ("presets").getChildFile (name);
 }
 
-/** A processor and a preset selector as the top bar builds it, in a private home folder. Problems and
-    overwrite questions are recorded instead of shown. */
+/** A current-version preset whose master mix marks which file it is (every other saved parameter loads
+    its default). */
+inline juce::String presetText (float masterMix)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"" + juce::String (masterMix)
+           + "\" plugin_version=\"2.1.0\"/>\r\n";
+}
+
+/** The text a combo box shows: its label's text once the message loop has run and the box has painted
+    (an empty selection is drawn by the look writing the box's text into that label). */
+inline juce::String drawnText (juce::ComboBox& box)
+{
+    editortest::pumpMessages (30);
+
+    if (! box.getLocalBounds().isEmpty())
+        box.createComponentSnapshot (box.getLocalBounds());
+
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label->getText();
+
+    return {};
+}
+
+/** A processor and a preset selector as the top bar builds it, in a private home folder, with the
+    selection restored as an editor does once the processor is prepared. Problems and overwrite questions
+    are recorded instead of shown. */
 struct SelectorRig
 {
     editortest::TempHome home;
@@ -47,9 +72,13 @@ struct SelectorRig
     juce::StringArray questions;
     bool answerReplace = true;
 
-    SelectorRig() { makeSelector(); }
+    SelectorRig()
+    {
+        makeSelector();
+        selector->restoreSelectedPreset();
+    }
 
-    /** A new selector, as a newly opened editor would build it. */
+    /** A new selector, as a newly opened editor would build it (nothing restored yet). */
     void makeSelector()
     {
         selector.reset();
@@ -62,6 +91,7 @@ struct SelectorRig
             questions.add (file.getFileName());
             answer (answerReplace);
         };
+        selector->stateGeneration = [this] { return processor.stateRestoreCount.load(); };
         selector->setSize (335, 23);
     }
 
@@ -98,7 +128,7 @@ struct SelectorRig
         return 0;
     }
 
-    juce::String shownName() const { return selector->presetBox.getTextWhenNothingSelected(); }
+    juce::String shownName() const { return drawnText (selector->presetBox); }
 
     /** Sets a parameter from a plain value, as a control would. */
     void set (const juce::String& id, float plain) { processor.setParamValue (id, plain); }

@@ -29,19 +29,17 @@ PresetSelector::PresetSelector (const juce::File& folder,
     // Saving reports a missing folder itself; here a failure only means the dialog opens elsewhere.
     userFolder.createDirectory();
 
-    reportProblem = [safe = juce::Component::SafePointer<PresetSelector> (this)] (const juce::String& message)
+    reportProblem = [this] (const juce::String& message)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Presets", message, {}, safe.getComponent());
+        showMessageWindow (juce::MessageBoxIconType::WarningIcon, "Presets", message, { "OK" }, nullptr);
     };
 
-    confirmOverwrite = [safe = juce::Component::SafePointer<PresetSelector> (this)] (const juce::File& file,
-                                                                                    std::function<void (bool)> answer)
+    confirmOverwrite = [this] (const juce::File& file, std::function<void (bool)> answer)
     {
-        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Replace preset?",
-                                            "\"" + file.getFileName() + "\" already exists in " + file.getParentDirectory().getFullPathName()
-                                                + ". Replace it?",
-                                            "Replace", "Cancel", safe.getComponent(),
-                                            juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
+        showMessageWindow (juce::MessageBoxIconType::QuestionIcon, "Replace preset?",
+                           "\"" + file.getFileName() + "\" already exists in " + file.getParentDirectory().getFullPathName()
+                               + ". Replace it?",
+                           { "Replace", "Cancel" }, [answer] (int result) { answer (result != 0); });
     };
 
     saveButton.setComponentID ("Save");
@@ -145,12 +143,19 @@ void PresetSelector::updatePresetName (bool addMark, bool removeMark)
         presetBox.repaint();
     }
 
+    // The look draws an empty selection by writing the text above into the box's label, and the box asks
+    // it to only while that label is empty: selecting nothing empties it, so the next paint draws the text
+    // just fitted. A choice from the menu or the arrows waits in the box until its load a message later,
+    // which empties the label itself; clearing it here would lose the choice.
+    if (presetBox.getSelectedId() == 0)
+        presetBox.setSelectedId (0, juce::sendNotificationAsync);
 }
 
 void PresetSelector::restoreSelectedPreset()
 {
     // The listing is the one the menu was built from when this selector was made: the editor restores
     // right after, so walking the folder again would only double the cost of opening it.
+    const auto generation = currentStateGeneration();
     const auto id = presetId.get();
     const auto path = presetPath.get();
 
@@ -199,6 +204,8 @@ void PresetSelector::restoreSelectedPreset()
         }
     }
 
+    // The fields were read for this state; one set meanwhile needs its own restore.
+    basisGeneration = generation;
     updatePresetName (false, false);
 }
 
@@ -276,6 +283,12 @@ void PresetSelector::setLastLoadedPreset (const juce::XmlElement& element)
 {
     lastLoadedPreset = element;
     loadedValuesValid = false;
+    basisGeneration = currentStateGeneration();
+}
+
+juce::uint32 PresetSelector::currentStateGeneration() const
+{
+    return stateGeneration != nullptr ? stateGeneration() : 0;
 }
 
 void PresetSelector::clearLastLoadedPreset()
@@ -470,6 +483,11 @@ bool PresetSelector::differsFromLoadedPreset()
 
 void PresetSelector::checkModifiedMark()
 {
+    // Until the selection has been restored for the current state, the basis is the defaults or another
+    // state's preset: a mark now would be false, and would be written into the name the state restored.
+    if (basisGeneration != currentStateGeneration())
+        return;
+
     const bool marked = presetName.get().endsWith ("*");
     const bool differs = differsFromLoadedPreset();
 
@@ -490,6 +508,31 @@ void PresetSelector::report (const juce::String& message)
 
     if (reportProblem != nullptr)
         reportProblem (message);
+}
+
+void PresetSelector::showMessageWindow (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                        const juce::StringArray& buttons, std::function<void (int)> onResult)
+{
+    // Held here rather than left to JUCE, so that it closes with the editor instead of outliving it on
+    // screen and being torn down later by whoever deletes the plug-in.
+    messageWindow.reset (getLookAndFeel().createAlertWindow (title, message, buttons[0], buttons[1], buttons[2],
+                                                             icon, buttons.size(), this));
+
+    auto finished = [safe = juce::Component::SafePointer<PresetSelector> (this),
+                     window = juce::Component::SafePointer<juce::AlertWindow> (messageWindow.get()),
+                     answer = std::move (onResult)] (int result)
+    {
+        // A window closed by its owner's end (or replaced) still reports, later: nothing is left to act on.
+        if (safe == nullptr || window == nullptr)
+            return;
+
+        safe->messageWindow.reset();
+
+        if (answer != nullptr)
+            answer (result);
+    };
+
+    messageWindow->enterModalState (true, juce::ModalCallbackFunction::create (std::move (finished)), false);
 }
 
 //==============================================================================

@@ -43,7 +43,8 @@ public:
     void updatePresetName (bool addMark, bool removeMark);
 
     /** Re-derives the selection and the basis of the modified mark from the processor's preset fields,
-        as the host's state left them. Changes no parameter. */
+        as the host's state left them. Changes no parameter. The mark is compared only once this has run
+        (or a preset was loaded or saved), and again only after it has run for each state set later. */
     void restoreSelectedPreset();
 
     /** Sets every saved parameter from a preset element (converted to the current format first); a
@@ -96,6 +97,15 @@ public:
         the default, a dialog). */
     std::function<void (const juce::File& file, std::function<void (bool replace)> answer)> confirmOverwrite;
 
+    /** The number of states the host has set so far (the owner's count, read on the message thread). A
+        state set after the basis of the mark was taken holds other values and other preset fields, so
+        the mark waits until restoreSelectedPreset has run for it. Unset: no state is ever set. */
+    std::function<juce::uint32()> stateGeneration;
+
+    /** The message or question window this selector has open, or nullptr. It is owned here and closes
+        when the selector goes; an answer that arrives after that is ignored. */
+    juce::AlertWindow* getMessageWindow() const noexcept { return messageWindow.get(); }
+
     //==============================================================================
     void resized() override;
     void paint (juce::Graphics&) override {}
@@ -142,6 +152,13 @@ private:
 
     void report (const juce::String& message);
 
+    /** Opens an owned alert window (replacing one still open) and hands its result to onResult once it
+        is answered, while this selector still exists. */
+    void showMessageWindow (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                            const juce::StringArray& buttons, std::function<void (int result)> onResult);
+
+    juce::uint32 currentStateGeneration() const;
+
     /** Where the file with this full path stands in the listing (0 for the first listed preset, ID 2), or
         -1 when it is not listed. A path from a host's state may be anything, so it is compared as text. */
     int listedIndexOf (const juce::String& fullPath) const;
@@ -158,6 +175,7 @@ private:
     const juce::File presetsFolder;
     const juce::File userFolder;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<juce::AlertWindow> messageWindow;
 
     std::vector<PresetFiles::Entry> listedPresets;
     juce::XmlElement lastLoadedPreset { "lastLoadedPreset" };
@@ -166,6 +184,7 @@ private:
     std::vector<std::atomic<float>*> currentValues;
     std::vector<float> loadedValues;   // the basis of the mark: plain values of lastLoadedPreset
     bool loadedValuesValid = false;
+    std::optional<juce::uint32> basisGeneration;   // the state the basis belongs to; none until a restore, load or save
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)
 };
