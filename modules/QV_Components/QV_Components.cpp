@@ -19,6 +19,7 @@
 #include "state/QV_UntrustedText.cpp"
 #include "state/QV_UserFolders.cpp"
 #include "state/QV_PreferencesManager.cpp"
+#include "input/QV_TextFieldFocus.cpp"
 #include "panels/QV_OverlayPanel.cpp"
 #include "panels/QV_CustomThemeMenu.cpp"
 #include "presets/QV_PresetFiles.cpp"
