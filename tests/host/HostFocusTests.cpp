@@ -16,6 +16,22 @@ using ZontrelHost::pump;
 
 namespace
 {
+/** Runs the message loop until the condition holds, for at most two seconds (a busy machine may need
+    more than a few turns); returns the condition's last answer. */
+template <typename Condition>
+bool eventually (Condition&& condition)
+{
+    for (auto end = juce::Time::getMillisecondCounter() + 2000; ! condition();)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        pump (10);
+    }
+
+    return true;
+}
+
 /** The test's own connection to the X server: the user's pointer, keyboard and eyes. */
 class XUser
 {
@@ -114,6 +130,24 @@ public:
         return colour;
     }
 
+    /** A digest of what the screen shows in an area, to see that it changed. */
+    juce::uint64 pixelsIn (juce::Rectangle<int> onScreen)
+    {
+        juce::uint64 digest = 0;
+
+        if (auto* image = XGetImage (display, DefaultRootWindow (display), onScreen.getX(), onScreen.getY(),
+                                     (unsigned int) onScreen.getWidth(), (unsigned int) onScreen.getHeight(), AllPlanes, ZPixmap))
+        {
+            for (int y = 0; y < onScreen.getHeight(); ++y)
+                for (int x = 0; x < onScreen.getWidth(); ++x)
+                    digest = digest * 1099511628211ull + (juce::uint64) XGetPixel (image, x, y);
+
+            XDestroyImage (image);
+        }
+
+        return digest;
+    }
+
 private:
     unsigned int keycodeOf (juce::juce_wchar c) const
     {
@@ -141,7 +175,7 @@ const juce::Point<int> customThemeEditButton { 507, 115 }; // (499, 107, 17, 17)
 
 // The custom theme menu's rows (0 to 3) lie at (280, 116 + 48 * row, 240, 24); in each, the colour's text
 // at (97, 0, 107, 24) and its swatch square at (216, 0, 24, 24).
-juce::Point<int> colourValue (int row)  { return { 280 + 97 + 107 / 2, 116 + 48 * row + 12 }; }
+juce::Rectangle<int> colourText (int row) { return { 280 + 97, 116 + 48 * row, 107, 24 }; }
 juce::Point<int> colourSwatch (int row) { return { 280 + 216 + 12, 116 + 48 * row + 12 }; }
 
 struct HostedTyping : public ::testing::TestWithParam<Format>
@@ -201,14 +235,15 @@ struct HostedTyping : public ::testing::TestWithParam<Format>
     void openCustomThemeMenu()
     {
         user.click (onScreen (settingsButton));
+        const auto window = user.topmostWindow();
         user.click (onScreen (themeBox));
 
-        const auto menu = user.topmostWindow();
-        ASSERT_GT (menu.getHeight(), 0);
+        juce::Rectangle<int> menu;
+        ASSERT_TRUE (eventually ([&] { return (menu = user.topmostWindow()) != window; })) << "the theme menu did not open";
         // Eleven items of equal height: the last one's middle lies a twenty-second of the height above the bottom.
         user.click ({ menu.getCentreX(), menu.getBottom() - menu.getHeight() / 22 });
+        ASSERT_TRUE (eventually ([this] { return storedPreference ("theme") == "11"; })) << "\"Custom\" was not chosen";
         user.click (onScreen (customThemeEditButton));
-        ASSERT_EQ (storedPreference ("theme"), "11"); // the box's ID of "Custom"
     }
 
     XUser user;
@@ -247,9 +282,10 @@ TEST_P (HostedTyping, AClickedCutoffLabelTakesTheTypedFrequency)
         const auto closedEdge = user.colourAt (topEdge);
 
         user.click (label, c.hostTakesTheKeyboard);
-        EXPECT_NE (user.colourAt (topEdge), closedEdge) << "the open field draws no focus outline";
+        EXPECT_TRUE (eventually ([&] { return user.colourAt (topEdge) != closedEdge; })) << "the open field draws no focus outline";
         user.type (c.typed);
 
+        eventually ([&] { return std::abs (hostValue ("Crossover Mid") - typedCutoff (c.hz)) < 1.0e-5f; });
         EXPECT_NEAR (hostValue ("Crossover Mid"), typedCutoff (c.hz), 1.0e-5f);
     }
 }
@@ -271,9 +307,13 @@ TEST_P (HostedTyping, AClickedColourRowTakesTheTypedColour)
                            Case { true, 2, "custom_theme_dimmed", "5a4b3c\n", 0xff5a4b3c } })
     {
         SCOPED_TRACE (c.key);
-        user.click (onScreen (colourValue (c.row)), c.hostTakesTheKeyboard);
+        const auto text = colourText (c.row).translated (editor->getScreenX(), editor->getScreenY());
+        const auto closedText = user.pixelsIn (text);
+        user.click (text.getCentre(), c.hostTakesTheKeyboard);
+        ASSERT_TRUE (eventually ([&] { return user.pixelsIn (text) != closedText; })) << "the row's field did not open";
         user.type (c.typed);
 
+        eventually ([&] { return user.colourAt (onScreen (colourSwatch (c.row))) == juce::Colour (c.argb); });
         EXPECT_EQ (storedPreference (c.key), juce::Colour (c.argb).toString());
         EXPECT_EQ (user.colourAt (onScreen (colourSwatch (c.row))), juce::Colour (c.argb));
     }
