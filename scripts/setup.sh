@@ -7,7 +7,7 @@ packages=(
     # build
     juce-modules-source juce-tools cmake ninja-build g++ pkg-config ccache libfftw3-dev
     # tests, sanitizers and fuzzing
-    libgtest-dev clang libclang-rt-14-dev xvfb xauth locales-all
+    libgtest-dev clang libclang-rt-14-dev xvfb xauth locales-all libxtst-dev
     # hosts and tools used by the tests and for trying the plug-in
     lilv-utils jalv jackd2 jack-tools sox x11-apps xdotool imagemagick fonts-dejavu-core woff2
 )

@@ -20,6 +20,7 @@
 #include "state/QV_UserFolders.cpp"
 #include "state/QV_SafeFiles.cpp"
 #include "state/QV_PreferencesManager.cpp"
+#include "input/QV_TextFieldFocus.cpp"
 #include "panels/QV_OverlayPanel.cpp"
 #include "panels/QV_CustomThemeMenu.cpp"
 #include "presets/QV_PresetFiles.cpp"

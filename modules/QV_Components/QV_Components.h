@@ -52,6 +52,7 @@
 #include "state/QV_UserFolders.h"
 #include "state/QV_SafeFiles.h"
 #include "state/QV_PreferencesManager.h"
+#include "input/QV_TextFieldFocus.h"
 #include "panels/QV_OverlayPanel.h"
 #include "panels/QV_CustomThemeMenu.h"
 #include "presets/QV_PresetFiles.h"

@@ -56,6 +56,8 @@ CutoffLabel::CutoffLabel (ZontrelAudioProcessor& p, juce::RangedAudioParameter* 
             applyThemeToEditor (*editor);
             editor->applyColourToAllText (processor.getCurrentTheme().text);
         }
+
+        QV::TextFieldFocus::takeAfterClick (label);
     };
 
     addAndMakeVisible (label);

@@ -268,6 +268,11 @@ void ZontrelAudioProcessorEditor::toggleSettingsPanel()
     settingsPanel.setInterceptsMouseClicks (show, show);
 }
 
+bool ZontrelAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    return QV::TextFieldFocus::forwardToOpenField (*this, key);
+}
+
 void ZontrelAudioProcessorEditor::onBypassAllChanged (float value)
 {
     bypassed = value != 0.0f;

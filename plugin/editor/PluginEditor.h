@@ -29,6 +29,9 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
+    /** Keys that reach the window while a text field is open go to that field. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     /** One refresh: the steps that follow the processor (see the definition for their order). Public so
         that tests and the snapshot tool can step the editor without waiting for the timer. */
     void timerCallback() override;

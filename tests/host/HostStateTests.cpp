@@ -20,15 +20,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadOrFail (Format format)
     return instance;
 }
 
-/** One block of silence, then whatever the wrapper posts to the message thread. */
-void runBlock (juce::AudioPluginInstance& instance)
-{
-    juce::AudioBuffer<float> buffer (juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    instance.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
+using ZontrelHost::runBlock;
 
 juce::MemoryBlock hostState (juce::AudioPluginInstance& instance)
 {

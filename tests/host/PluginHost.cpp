@@ -66,4 +66,26 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
 
     return nullptr;
 }
+
+void runBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()), 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+    pump (20);
+}
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::File makeTemporaryConfigHome()
+{
+    auto folder = juce::File::createTempFile ("zontrel-host-config");
+    folder.createDirectory();
+    setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    return folder;
+}
 }

@@ -16,4 +16,14 @@ namespace ZontrelHost
     juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance&);
 
     juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& name);
+
+    /** One block of silence, then whatever the wrapper posts to the message thread. A hosted LV2 learns
+        of its editor's parameter changes only here, as a running host does while it plays. */
+    void runBlock (juce::AudioPluginInstance&);
+
+    /** Runs the message loop (the host's and, through it, the plug-in's) for a while. */
+    void pump (int milliseconds);
+
+    /** A new empty folder set as XDG_CONFIG_HOME, so that a test's editor keeps its preferences apart. */
+    juce::File makeTemporaryConfigHome();
 }

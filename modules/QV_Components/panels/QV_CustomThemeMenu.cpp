@@ -27,6 +27,8 @@ CustomThemeMenu::ColourEditor::ColourEditor (const juce::String& name, const juc
     {
         if (auto* editor = valueLabel.getCurrentTextEditor())
             editor->setLookAndFeel (&textEditorLook);
+
+        TextFieldFocus::takeAfterClick (valueLabel);
     };
 
     addAndMakeVisible (valueLabel);
