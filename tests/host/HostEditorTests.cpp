@@ -425,17 +425,5 @@ TEST_P (HostedEditorRules, TheHostSeesTheCrossoverPushesAfterItsOwnBandCountChan
     closeEditor();
 }
 
-void prepareBareXDisplay()
-{
-    // JUCE looks a window manager's atoms up without creating them, and on a bare X server (xvfb-run
-    // starts no window manager) gets None, which the server refuses the first time a window is placed.
-    // Creating them stands in for the window manager a user's desktop has. The connection stays open:
-    // the server forgets its atoms when its last client leaves.
-    if (auto* display = XOpenDisplay (nullptr))
-        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                                  "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-            XInternAtom (display, name, False);
-}
-
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), formatLabel);
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorRules, ::testing::Values (Format::vst3), formatLabel);

@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "../BareXDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +268,6 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
     }
 }
 
-void prepareBareXDisplay(); // HostEditorTests.cpp
 
 int main (int argc, char** argv)
 {
