@@ -24,7 +24,7 @@ int factorExponentFor (int oversampleIndex) noexcept
 
 //==============================================================================
 ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& state,
-                                                         const std::vector<juce::String>& bandSuffixes)
+                                                         const std::vector<juce::String>& suffixes)
 {
     auto find = [&state] (const juce::String& id)
     {
@@ -48,7 +48,7 @@ ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorVal
 
     for (int b = 0; b < (int) bands.size(); ++b)
     {
-        const auto& suffix = bandSuffixes[(size_t) b];
+        const auto& suffix = suffixes[(size_t) b];
         auto& band = bands[(size_t) b];
         band.mix = find ("mix" + suffix);
         band.drive = find ("drive" + suffix);

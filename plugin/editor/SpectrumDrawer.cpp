@@ -3,10 +3,10 @@
 // Neighbouring crossovers pushed apart when the band count grows keep the distance a typed entry keeps.
 static constexpr auto minimumSpacing = CutoffLabel::minimumSpacing;
 
-SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& processor, const juce::String& paramId,
+SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& p, const juce::String& paramId,
                                             std::function<void (float)> onParameterChange)
-    : parameter (*processor.apvts.getParameter (paramId)),
-      label (processor, &parameter),
+    : parameter (*p.apvts.getParameter (paramId)),
+      label (p, &parameter),
       attachment (parameter, std::move (onParameterChange), nullptr)
 {
 }
