@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 // Shared by the look tests: render a component (or a look's drawing) into an image and read it back.
 namespace looktest
@@ -108,6 +109,71 @@ inline ::testing::AssertionResult rectNear (juce::Rectangle<float> actual, juce:
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << "rectangle " << actual.toString() << ", expected " << expected.toString();
+}
+
+/** The characters of text (white space aside) that the typeface draws with its placeholder glyph, as FreeType
+    hands JUCE the placeholder (.notdef) for a character the font lacks: told by comparing outlines with the
+    one a noncharacter (U+10FFFF), which no font maps, gets. Empty when every character has its own glyph. */
+inline juce::String charactersWithoutGlyphs (juce::Typeface& typeface, const juce::String& text)
+{
+    auto outlineOf = [&] (juce::juce_wchar c)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+        juce::Path outline;
+
+        if (! glyphs.isEmpty())
+            typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
+
+        return outline.toString();
+    };
+
+    const auto placeholder = outlineOf ((juce::juce_wchar) 0x10ffff);
+    juce::String missing;
+
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        if (const auto c = t.getAndAdvance(); ! juce::CharacterFunctions::isWhitespace (c) && outlineOf (c) == placeholder)
+            missing << juce::String::charToString (c);
+
+    return missing;
+}
+
+/** Preset and category names in several scripts, with what draws them: the embedded Days One covers Latin-1
+    and Cyrillic, the default sans-serif font (DejaVu Sans on Debian) Polish and Greek, and only a CJK font
+    (fonts-ipafont-gothic) Japanese. */
+struct ScriptName
+{
+    enum Drawer { daysOne, defaultSans, installedFont };
+
+    const char* script;
+    juce::String name;
+    Drawer drawer;
+};
+
+inline const std::vector<ScriptName>& namesInScripts()
+{
+    static const std::vector<ScriptName> names {
+        { "Latin", "Crunchy Lead", ScriptName::daysOne },
+        { "Cyrillic", juce::CharPointer_UTF8 ("Тёплый бас"), ScriptName::daysOne },
+        { "Polish", juce::CharPointer_UTF8 ("Łagodny żwir"), ScriptName::defaultSans },
+        { "Greek", juce::CharPointer_UTF8 ("Ζεστό μπάσο"), ScriptName::defaultSans },
+        { "Greek in a Latin name", juce::CharPointer_UTF8 ("Bass Ω"), ScriptName::defaultSans },
+        { "Japanese", juce::CharPointer_UTF8 ("暖かいベース"), ScriptName::installedFont },
+    };
+
+    return names;
+}
+
+/** Whether some installed font family has a glyph for every character of text. */
+inline bool anInstalledFontHas (const juce::String& text)
+{
+    for (const auto& family : juce::Font::findAllTypefaceNames())
+        if (auto typeface = juce::Font (family, 12.0f, juce::Font::plain).getTypefacePtr();
+            typeface != nullptr && charactersWithoutGlyphs (*typeface, text).isEmpty())
+            return true;
+
+    return false;
 }
 
 } // namespace looktest
