@@ -299,7 +299,7 @@ TEST_F (DropdownFixture, NamesInAnyScriptAreDrawnWithRealGlyphs)
         // The label draws its text in the font the look hands it, which has every glyph ...
         ASSERT_EQ (label().getText(), entry.name);
         const auto labelFont = look.getLabelFont (label());
-        EXPECT_EQ (charactersWithoutGlyphs (*labelFont.getTypefacePtr(), entry.name), juce::String()) << labelFont.getTypefaceName();
+        EXPECT_EQ (charactersWithoutGlyphs (labelFont, entry.name), juce::String()) << labelFont.getTypefaceName();
         EXPECT_EQ (labelFont.getHeight(), look.labelFont.getHeight());
 
         // ... and there is ink where the text is.

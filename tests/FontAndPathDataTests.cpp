@@ -53,7 +53,7 @@ TEST (DaysOneFont, HasItsOwnGlyphForEveryLatinAndCyrillicLetter)
     // The font merges the published Latin and Cyrillic subsets: printable ASCII, Latin-1 and the Russian,
     // Ukrainian, Belarusian, Serbian and Macedonian alphabets. A character missing from it would be drawn
     // as the placeholder box.
-    auto typeface = QV::getFontDaysOne (20.0f).getTypefacePtr();
+    const auto font = QV::getFontDaysOne (20.0f);
     juce::String text;
 
     for (juce::juce_wchar c = 0x21; c < 0x7f; ++c)
@@ -68,10 +68,10 @@ TEST (DaysOneFont, HasItsOwnGlyphForEveryLatinAndCyrillicLetter)
 
     text << juce::String (juce::CharPointer_UTF8 ("\xd2\x90\xd2\x91\xe2\x84\x96"));   // Ґ ґ №
 
-    EXPECT_EQ (looktest::charactersWithoutGlyphs (*typeface, text), juce::String());
+    EXPECT_EQ (looktest::charactersWithoutGlyphs (font, text), juce::String());
 
     // Outside them it has no glyphs: those texts are drawn in a system font instead (QV::fontFor).
-    EXPECT_EQ (looktest::charactersWithoutGlyphs (*typeface, juce::String (juce::CharPointer_UTF8 ("\xce\xa9\xc5\x81"))).length(), 2);   // Ω Ł
+    EXPECT_EQ (looktest::charactersWithoutGlyphs (font, juce::String (juce::CharPointer_UTF8 ("\xce\xa9\xc5\x81"))).length(), 2);   // Ω Ł
 }
 
 TEST (FontFor, EveryNameIsDrawnWithRealGlyphsAtTheAskedHeight)
@@ -95,7 +95,7 @@ TEST (FontFor, EveryNameIsDrawnWithRealGlyphsAtTheAskedHeight)
         auto typeface = font.getTypefacePtr();
         ASSERT_NE (typeface, nullptr);
 
-        EXPECT_EQ (looktest::charactersWithoutGlyphs (*typeface, entry.name), juce::String()) << typeface->getName();
+        EXPECT_EQ (looktest::charactersWithoutGlyphs (font, entry.name), juce::String()) << typeface->getName();
         EXPECT_FLOAT_EQ (font.getHeight(), 18.0f);
 
         switch (entry.drawer)

@@ -111,29 +111,26 @@ inline ::testing::AssertionResult rectNear (juce::Rectangle<float> actual, juce:
     return ::testing::AssertionFailure() << "rectangle " << actual.toString() << ", expected " << expected.toString();
 }
 
-/** The characters of text (white space aside) that the typeface draws with its placeholder glyph, as FreeType
-    hands JUCE the placeholder (.notdef) for a character the font lacks: told by comparing outlines with the
-    one a noncharacter (U+10FFFF), which no font maps, gets. Empty when every character has its own glyph. */
-inline juce::String charactersWithoutGlyphs (juce::Typeface& typeface, const juce::String& text)
+/** The characters of text (white space aside) that the font draws as its placeholder glyph, the box FreeType
+    hands JUCE for a character the font lacks: each character is drawn alone and compared, pixel by pixel,
+    with a noncharacter (U+10FFFF), which no font maps. Empty when every character has a glyph of its own. */
+inline juce::String charactersWithoutGlyphs (const juce::Font& font, const juce::String& text)
 {
-    auto outlineOf = [&] (juce::juce_wchar c)
+    auto drawn = [&] (juce::juce_wchar c)
     {
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        typeface.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
-        juce::Path outline;
-
-        if (! glyphs.isEmpty())
-            typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
-
-        return outline.toString();
+        return renderWith (64, 64, [&] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            g.setFont (font.withHeight (32.0f));
+            g.drawSingleLineText (juce::String::charToString (c), 8, 44);
+        }, juce::Colours::black);
     };
 
-    const auto placeholder = outlineOf ((juce::juce_wchar) 0x10ffff);
+    const auto placeholder = drawn ((juce::juce_wchar) 0x10ffff);
     juce::String missing;
 
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
-        if (const auto c = t.getAndAdvance(); ! juce::CharacterFunctions::isWhitespace (c) && outlineOf (c) == placeholder)
+        if (const auto c = t.getAndAdvance(); ! juce::CharacterFunctions::isWhitespace (c) && sameImage (drawn (c), placeholder))
             missing << juce::String::charToString (c);
 
     return missing;
@@ -169,8 +166,7 @@ inline const std::vector<ScriptName>& namesInScripts()
 inline bool anInstalledFontHas (const juce::String& text)
 {
     for (const auto& family : juce::Font::findAllTypefaceNames())
-        if (auto typeface = juce::Font (family, 12.0f, juce::Font::plain).getTypefacePtr();
-            typeface != nullptr && charactersWithoutGlyphs (*typeface, text).isEmpty())
+        if (charactersWithoutGlyphs (juce::Font (family, 12.0f, juce::Font::plain), text).isEmpty())
             return true;
 
     return false;
