@@ -304,7 +304,13 @@ TEST_F (DropdownFixture, NamesInAnyScriptAreDrawnWithRealGlyphs)
 
         // ... and there is ink where the text is.
         const auto ink = inkBounds (image, { 5, 4, 290, 20 }, page);   // inside the outline
-        ASSERT_TRUE (ink.has_value());
+
+        if (! ink.has_value())
+        {
+            ADD_FAILURE() << "the box is blank";
+            continue;
+        }
+
         EXPECT_NEAR (ink->getX(), 31, 2);
         EXPECT_LE (ink->getRight(), 270);
         EXPECT_GT (countPixels (image, boxForeground), 40);
