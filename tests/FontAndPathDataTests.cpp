@@ -107,8 +107,7 @@ TEST (FontFor, EveryNameIsDrawnWithRealGlyphsAtTheAskedHeight)
     }
 
     if (! uncovered.isEmpty())
-        GTEST_SKIP() << "no installed font has glyphs for the " << uncovered.joinIntoString (", ")
-                     << " name; install a CJK font with a .ttf or .otf file (scripts/setup.sh: fonts-ipafont-gothic)";
+        GTEST_SKIP() << looktest::noFontFor (uncovered);
 }
 
 TEST (FontFor, TextNoFontHasFallsBackToTheDefaultSansSerif)

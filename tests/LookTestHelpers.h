@@ -172,4 +172,11 @@ inline bool anInstalledFontHas (const juce::String& text)
     return false;
 }
 
+/** What a test that skips names no installed font can draw says (setup.sh installs the fonts). */
+inline std::string noFontFor (const juce::StringArray& scripts)
+{
+    return ("no installed font has glyphs for the " + scripts.joinIntoString (", ") + " name: install a font for it "
+            "with .ttf or .otf files (JUCE reads no other), e.g. fonts-ipafont-gothic as scripts/setup.sh does").toStdString();
+}
+
 } // namespace looktest
