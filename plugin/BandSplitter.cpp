@@ -541,10 +541,8 @@ void BandSplitter::splitChunk (GroupState& state, const Lanes* x, Lanes* const* 
 void BandSplitter::splitGroup (GroupState& state, const float* const* inputs, float* const* outputs, int count,
                                int outputStride, int numSamples) noexcept
 {
-   #if defined (__SSE2__)
+   #if defined (__SSE2__) && ! defined (__AVX2__)   // (with AVX2 a register holds four channels)
     constexpr auto pairs = laneCount == 2;   // two channels to a register: convert and transpose directly
-   #else
-    constexpr auto pairs = false;
    #endif
 
     for (int start = 0; start < numSamples; start += chunkLength)
@@ -557,7 +555,7 @@ void BandSplitter::splitGroup (GroupState& state, const float* const* inputs, fl
         {
             Lanes v;
 
-           #if defined (__SSE2__)
+           #if defined (__SSE2__) && ! defined (__AVX2__)
             if (pairs && count == 2)
             {
                 v = Lanes::fromNative (_mm_cvtps_pd (_mm_setr_ps (inputs[0][start + i], inputs[1][start + i], 0.0f, 0.0f)));
@@ -592,7 +590,7 @@ void BandSplitter::splitGroup (GroupState& state, const float* const* inputs, fl
             for (int band = 0; band < maxBands; ++band)
                 out[band] = toBandSamples (bandLanes[band][i]);
 
-           #if defined (__SSE2__)
+           #if defined (__SSE2__) && ! defined (__AVX2__)
             if constexpr (pairs)
             {
                 // [band 0, band 1, band 2, band 3] of the first lane, then of the second.

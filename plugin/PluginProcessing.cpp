@@ -24,7 +24,7 @@ int factorExponentFor (int oversampleIndex) noexcept
 
 //==============================================================================
 ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& state,
-                                                         const std::vector<juce::String>& bandSuffixes)
+                                                         const std::vector<juce::String>& suffixes)
 {
     auto find = [&state] (const juce::String& id)
     {
@@ -48,7 +48,7 @@ ZontrelAudioProcessor::ParameterValues::ParameterValues (juce::AudioProcessorVal
 
     for (int b = 0; b < (int) bands.size(); ++b)
     {
-        const auto& suffix = bandSuffixes[(size_t) b];
+        const auto& suffix = suffixes[(size_t) b];
         auto& band = bands[(size_t) b];
         band.mix = find ("mix" + suffix);
         band.drive = find ("drive" + suffix);
@@ -512,6 +512,21 @@ Lanes laneValues (const float (&values)[Lanes::SIMDNumElements]) noexcept
     std::copy (std::begin (values), std::end (values), aligned);
     return Lanes::fromRawArray (aligned);
 }
+
+/** A band frame in the lanes of its bands; in a register wider than a frame the lanes above stay 0. */
+inline Lanes frameLanes (const float* frame) noexcept
+{
+    if constexpr (Lanes::SIMDNumElements == numBands)
+    {
+        return Lanes::fromRawArray (frame);
+    }
+    else
+    {
+        alignas (Lanes::SIMDRegisterSize) float lanes[Lanes::SIMDNumElements] {};
+        std::copy (frame, frame + numBands, lanes);
+        return Lanes::fromRawArray (lanes);
+    }
+}
 }
 
 void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
@@ -618,8 +633,7 @@ void ZontrelAudioProcessor::processSamples (juce::dsp::AudioBlock<float>& block)
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto* frame = bandSamples[(size_t) (i * numChannels + channel)].samples;
-            const auto s = Lanes::fromRawArray (frame);
+            const auto s = frameLanes (bandSamples[(size_t) (i * numChannels + channel)].samples);
 
             if (anyDetecting)
             {

@@ -221,10 +221,11 @@ private:
     std::array<BandSplitter, 4> bandSplitters;
     BandSplitter* bandSplitter = &bandSplitters[0];
 
-    /** One channel's band samples of the current sample, aligned and padded for the vector unit. */
-    struct alignas (juce::dsp::SIMDRegister<float>::SIMDRegisterSize) BandFrame
+    /** One channel's band samples of the current sample, as the crossover writes them, aligned so that
+        they load as one vector of four floats whatever the width of the vector unit. */
+    struct alignas (BandSplitter::maxBands * sizeof (float)) BandFrame
     {
-        float samples[juce::dsp::SIMDRegister<float>::SIMDNumElements] {};
+        float samples[BandSplitter::maxBands] {};
     };
 
     static_assert (sizeof (BandFrame) == BandSplitter::maxBands * sizeof (float),

@@ -6,10 +6,15 @@ set -euo pipefail
 packages=(
     # build
     juce-modules-source juce-tools cmake ninja-build g++ pkg-config ccache libfftw3-dev
+    # the Standalone's JACK support (headers only: JUCE opens the JACK library at run time)
+    libjack-jackd2-dev
     # tests, sanitizers and fuzzing
     libgtest-dev clang libclang-rt-14-dev xvfb xauth locales-all libxtst-dev
     # hosts and tools used by the tests and for trying the plug-in
-    lilv-utils jalv jackd2 jack-tools sox x11-apps xdotool imagemagick fonts-dejavu-core woff2
+    lilv-utils jalv jackd2 jack-tools sox x11-apps xdotool imagemagick
+    # fonts the tests draw names in other scripts with (JUCE reads only .ttf and .otf files, so a CJK font
+    # that ships .ttc collections would not do)
+    fonts-dejavu-core fonts-ipafont-gothic woff2
 )
 
 missing=()

@@ -268,3 +268,102 @@ TEST (FitTextToWidth, TableOfCases)
         EXPECT_TRUE (text == c.expected && (width (text) <= c.maxWidth || text == "...")) << c.what;
     }
 }
+
+//==============================================================================
+TEST_F (DropdownFixture, NamesInAnyScriptAreDrawnWithRealGlyphs)
+{
+    // The preset box and its menu show names the user gave: the box's label, the menu's items and its
+    // category titles (items with a sub-menu) must draw each character, not the embedded font's placeholder box.
+    look.drawArrow = false;
+    box.setSize (300, 28);   // label (30, 0, 240, 28): every name fits
+    box.resized();
+    const auto daysOneMenu = look.menuFont;
+    juce::StringArray uncovered;
+
+    for (const auto& entry : namesInScripts())
+    {
+        SCOPED_TRACE (entry.script);
+
+        if (entry.drawer == ScriptName::installedFont && ! anInstalledFontHas (entry.name))
+        {
+            uncovered.add (entry.script);
+            continue;
+        }
+
+        box.clear (juce::dontSendNotification);
+        box.addItem (entry.name, 1);
+        box.setSelectedId (1, juce::dontSendNotification);
+        render (box, page);
+        const auto image = render (box, page);
+
+        // The label draws its text in the font the look hands it, which has every glyph ...
+        ASSERT_EQ (label().getText(), entry.name);
+        const auto labelFont = look.getLabelFont (label());
+        EXPECT_EQ (charactersWithoutGlyphs (labelFont, entry.name), juce::String()) << labelFont.getTypefaceName();
+        EXPECT_EQ (labelFont.getHeight(), look.labelFont.getHeight());
+
+        // ... and there is ink where the text is.
+        const auto ink = inkBounds (image, { 5, 4, 290, 20 }, page);   // inside the outline
+
+        if (! ink.has_value())
+        {
+            ADD_FAILURE() << "the box is blank";
+            continue;
+        }
+
+        EXPECT_NEAR (ink->getX(), 31, 2);
+        EXPECT_LE (ink->getRight(), 270);
+        EXPECT_GT (countPixels (image, boxForeground), 40);
+
+        // Menu items and category titles: names the embedded font has look as before; the others are drawn
+        // in another font, not as its placeholder boxes.
+        for (bool title : { false, true })
+        {
+            auto item = [&] (const juce::Font& font)
+            {
+                look.menuFont = font;
+                return renderWith (300, 31, [&] (juce::Graphics& g)
+                {
+                    look.drawPopupMenuItem (g, { 0, 0, 300, 31 }, false, true, false, false, title, entry.name, {}, nullptr, nullptr);
+                }, page);
+            };
+
+            const auto drawn = item (daysOneMenu);
+            const auto inDaysOneAlone = renderWith (300, 31, [&] (juce::Graphics& g)
+            {
+                g.setColour (boxForeground);
+                g.setFont (daysOneMenu);
+                g.drawSingleLineText (entry.name, look.menuTextInset, 21);
+                if (title)
+                    look.drawPopupMenuItem (g, { 0, 0, 300, 31 }, false, true, false, false, true, {}, {}, nullptr, nullptr);
+            }, page);
+
+            EXPECT_EQ (sameImage (drawn, inDaysOneAlone), entry.drawer == ScriptName::daysOne) << (title ? "title" : "item");
+            EXPECT_TRUE (inkBounds (drawn, { 0, 0, 250, 31 }, page).has_value()) << (title ? "title" : "item");
+        }
+
+        look.menuFont = daysOneMenu;
+    }
+
+    if (! uncovered.isEmpty())
+        GTEST_SKIP() << noFontFor (uncovered);
+}
+
+TEST (FitTextToWidth, MeasuresInTheFontTheTextIsDrawnWith)
+{
+    // A Japanese name is drawn in a CJK font, whose glyphs are wider than the embedded font's placeholders.
+    const auto font = QV::getFontDaysOne (20.0f);
+    const juce::String name (juce::CharPointer_UTF8 ("暖かいベースの長い名前です"));
+
+    if (! anInstalledFontHas (name))
+        GTEST_SKIP() << noFontFor ({ "Japanese" });
+
+    for (int maxWidth : { 60, 120, 200 })
+    {
+        auto text = name;
+        QV::SimpleDropdownLook::fitTextToWidth (maxWidth, font, text);
+        EXPECT_TRUE (text.endsWith ("...")) << maxWidth;
+        EXPECT_LE ((int) std::ceil (QV::fontFor (text, font).getStringWidthFloat (text)), maxWidth) << maxWidth;
+        EXPECT_GT (text.length(), 3) << maxWidth;
+    }
+}

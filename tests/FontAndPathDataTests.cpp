@@ -48,34 +48,74 @@ TEST (DaysOneFont, EveryCallTurnsOffHorizontalSqueezing)
     }
 }
 
-TEST (DaysOneFont, HasItsOwnGlyphForEveryPrintableAsciiCharacter)
+TEST (DaysOneFont, HasItsOwnGlyphForEveryLatinAndCyrillicLetter)
 {
-    // Every text the program draws is plain ASCII. A character missing from the font would be drawn
-    // with the font's placeholder glyph, so compare each outline with the one a private-use
-    // character (never in the font) gets.
-    auto typeface = QV::getFontDaysOne (20.0f).getTypefacePtr();
+    // The font merges the published Latin and Cyrillic subsets: printable ASCII, Latin-1 and the Russian,
+    // Ukrainian, Belarusian, Serbian and Macedonian alphabets. A character missing from it would be drawn
+    // as the placeholder box.
+    const auto font = QV::getFontDaysOne (20.0f);
+    juce::String text;
 
-    auto outlineOf = [&] (juce_wchar c)
+    for (juce::juce_wchar c = 0x21; c < 0x7f; ++c)
+        text << juce::String::charToString (c);
+
+    for (juce::juce_wchar c = 0xc0; c <= 0xff; ++c)
+        text << juce::String::charToString (c);
+
+    for (juce::juce_wchar c = 0x401; c <= 0x45f; ++c)
+        if (c != 0x40d && c != 0x450 && c != 0x45d)   // Ѝ, ѐ, ѝ: accented forms the font leaves out
+            text << juce::String::charToString (c);
+
+    text << juce::String (juce::CharPointer_UTF8 ("\xd2\x90\xd2\x91\xe2\x84\x96"));   // Ґ ґ №
+
+    EXPECT_EQ (looktest::charactersWithoutGlyphs (font, text), juce::String());
+
+    // Outside them it has no glyphs: those texts are drawn in a system font instead (QV::fontFor).
+    EXPECT_EQ (looktest::charactersWithoutGlyphs (font, juce::String (juce::CharPointer_UTF8 ("\xce\xa9\xc5\x81"))).length(), 2);   // Ω Ł
+}
+
+TEST (FontFor, EveryNameIsDrawnWithRealGlyphsAtTheAskedHeight)
+{
+    const auto daysOne = QV::getFontDaysOne (18.0f);
+    const auto defaultSans = juce::Font (juce::Font::getDefaultSansSerifFontName(), 18.0f, juce::Font::plain).getTypefacePtr();
+    ASSERT_NE (defaultSans, nullptr);
+    juce::StringArray uncovered;
+
+    for (const auto& entry : looktest::namesInScripts())
     {
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        typeface->getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
-        juce::Path outline;
+        SCOPED_TRACE (entry.script);
 
-        if (! glyphs.isEmpty())
-            typeface->getOutlineForGlyph (glyphs.getFirst(), outline);
+        if (entry.drawer == looktest::ScriptName::installedFont && ! looktest::anInstalledFontHas (entry.name))
+        {
+            uncovered.add (entry.script);
+            continue;
+        }
 
-        return outline.toString();
-    };
+        const auto font = QV::fontFor (entry.name, daysOne);
+        auto typeface = font.getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
 
-    const auto placeholder = outlineOf ((juce_wchar) 0xe000);
+        EXPECT_EQ (looktest::charactersWithoutGlyphs (font, entry.name), juce::String()) << typeface->getName();
+        EXPECT_FLOAT_EQ (font.getHeight(), 18.0f);
 
-    for (juce_wchar c = 0x21; c < 0x7f; ++c)
-    {
-        const auto outline = outlineOf (c);
-        EXPECT_TRUE (outline.isNotEmpty()) << "character " << (int) c;
-        EXPECT_NE (outline, placeholder) << "character " << (int) c;
+        switch (entry.drawer)
+        {
+            case looktest::ScriptName::daysOne:       EXPECT_EQ (font, daysOne); break;
+            case looktest::ScriptName::defaultSans:   EXPECT_EQ (typeface->getName(), defaultSans->getName()); break;
+            case looktest::ScriptName::installedFont: EXPECT_NE (typeface->getName(), "Days One"); break;
+        }
     }
+
+    if (! uncovered.isEmpty())
+        GTEST_SKIP() << looktest::noFontFor (uncovered);
+}
+
+TEST (FontFor, TextNoFontHasFallsBackToTheDefaultSansSerif)
+{
+    // A noncharacter is in no font: the default sans-serif font stands in, never the embedded one.
+    const auto font = QV::fontFor (juce::String::charToString ((juce::juce_wchar) 0x10ffff) + "A", QV::getFontDaysOne (12.0f));
+    EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    EXPECT_FLOAT_EQ (font.getHeight(), 12.0f);
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 // Shared by the look tests: render a component (or a look's drawing) into an image and read it back.
 namespace looktest
@@ -108,6 +109,74 @@ inline ::testing::AssertionResult rectNear (juce::Rectangle<float> actual, juce:
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << "rectangle " << actual.toString() << ", expected " << expected.toString();
+}
+
+/** The characters of text (white space aside) that the font draws as its placeholder glyph, the box FreeType
+    hands JUCE for a character the font lacks: each character is drawn alone and compared, pixel by pixel,
+    with a noncharacter (U+10FFFF), which no font maps. Empty when every character has a glyph of its own. */
+inline juce::String charactersWithoutGlyphs (const juce::Font& font, const juce::String& text)
+{
+    auto drawn = [&] (juce::juce_wchar c)
+    {
+        return renderWith (64, 64, [&] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            g.setFont (font.withHeight (32.0f));
+            g.drawSingleLineText (juce::String::charToString (c), 8, 44);
+        }, juce::Colours::black);
+    };
+
+    const auto placeholder = drawn ((juce::juce_wchar) 0x10ffff);
+    juce::String missing;
+
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+        if (const auto c = t.getAndAdvance(); ! juce::CharacterFunctions::isWhitespace (c) && sameImage (drawn (c), placeholder))
+            missing << juce::String::charToString (c);
+
+    return missing;
+}
+
+/** Preset and category names in several scripts, with what draws them: the embedded Days One covers Latin-1
+    and Cyrillic, the default sans-serif font (DejaVu Sans on Debian) Polish and Greek, and only a CJK font
+    (fonts-ipafont-gothic) Japanese. */
+struct ScriptName
+{
+    enum Drawer { daysOne, defaultSans, installedFont };
+
+    const char* script;
+    juce::String name;
+    Drawer drawer;
+};
+
+inline const std::vector<ScriptName>& namesInScripts()
+{
+    static const std::vector<ScriptName> names {
+        { "Latin", "Crunchy Lead", ScriptName::daysOne },
+        { "Cyrillic", juce::CharPointer_UTF8 ("Тёплый бас"), ScriptName::daysOne },
+        { "Polish", juce::CharPointer_UTF8 ("Łagodny żwir"), ScriptName::defaultSans },
+        { "Greek", juce::CharPointer_UTF8 ("Ζεστό μπάσο"), ScriptName::defaultSans },
+        { "Greek in a Latin name", juce::CharPointer_UTF8 ("Bass Ω"), ScriptName::defaultSans },
+        { "Japanese", juce::CharPointer_UTF8 ("暖かいベース"), ScriptName::installedFont },
+    };
+
+    return names;
+}
+
+/** Whether some installed font family has a glyph for every character of text. */
+inline bool anInstalledFontHas (const juce::String& text)
+{
+    for (const auto& family : juce::Font::findAllTypefaceNames())
+        if (charactersWithoutGlyphs (juce::Font (family, 12.0f, juce::Font::plain), text).isEmpty())
+            return true;
+
+    return false;
+}
+
+/** What a test that skips names no installed font can draw says (setup.sh installs the fonts). */
+inline std::string noFontFor (const juce::StringArray& scripts)
+{
+    return ("no installed font has glyphs for the " + scripts.joinIntoString (", ") + " name: install a font for it "
+            "with .ttf or .otf files (JUCE reads no other), e.g. fonts-ipafont-gothic as scripts/setup.sh does").toStdString();
 }
 
 } // namespace looktest

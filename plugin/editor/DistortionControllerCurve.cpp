@@ -133,9 +133,9 @@ void DistortionController::chooseInformation (const std::function<bool (juce::Co
         };
     };
 
-    const auto switchText = [this] (const juce::String& label, const std::atomic<float>* value)
+    const auto switchText = [] (const juce::String& label, const std::atomic<float>* value)
     {
-        return [this, label, value] (juce::String& text)
+        return [label, value] (juce::String& text)
         {
             text = label + (BandShaping::read (value) != 0.0f ? "On" : "Off");
         };

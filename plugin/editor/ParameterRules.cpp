@@ -35,8 +35,7 @@ DynamicsButtonsController::DynamicsButtonsController (ZontrelAudioProcessor& p)
 }
 
 DynamicsButtonsController::Band::Band (ZontrelAudioProcessor& p, const juce::String& bandSuffixToUse)
-    : processor (p),
-      bandSuffix (bandSuffixToUse),
+    : bandSuffix (bandSuffixToUse),
       attack (parameterOf (p, "processAttack" + bandSuffix)),
       release (parameterOf (p, "processRelease" + bandSuffix)),
       writer ({ &attack, &release }),

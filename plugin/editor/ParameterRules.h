@@ -43,7 +43,6 @@ public:
     private:
         void switchOffWhenOn (float plainValue, juce::RangedAudioParameter& other);
 
-        ZontrelAudioProcessor& processor;
         juce::String bandSuffix;
         juce::RangedAudioParameter& attack;
         juce::RangedAudioParameter& release;

@@ -9,10 +9,10 @@ static std::vector<juce::RangedAudioParameter*> cutoffParameters (ZontrelAudioPr
              processor.apvts.getParameter ("highBandCutoff") };
 }
 
-SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& processor, const juce::String& paramId,
+SpectrumDrawer::CutoffSlider::CutoffSlider (ZontrelAudioProcessor& p, const juce::String& paramId,
                                             std::function<void (float)> onParameterChange)
-    : parameter (*processor.apvts.getParameter (paramId)),
-      label (processor, &parameter),
+    : parameter (*p.apvts.getParameter (paramId)),
+      label (p, &parameter),
       attachment (parameter, std::move (onParameterChange), nullptr)
 {
 }

@@ -13,4 +13,85 @@ juce::Font& getFontDaysOne (float height)
     return font;
 }
 
+namespace
+{
+/** A character's outline in the typeface, as text. FreeType hands JUCE the placeholder glyph (.notdef) for
+    a character the font lacks, and JUCE keeps it as that character's glyph, so the only sign of a missing
+    character is its outline: the one a noncharacter (U+10FFFF), which no font maps, also gets. */
+juce::String outlineOf (juce::Typeface& typeface, juce::juce_wchar c)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+
+    juce::Path outline;
+
+    if (! glyphs.isEmpty())
+        typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
+
+    return outline.toString();
+}
+
+/** Whether the font draws every character of text with a glyph of its own (white space always counts).
+    What a font has is learnt once per character and kept by family and style: JUCE's typeface cache holds
+    only a few typefaces, and the fallback search would otherwise open font files again and again. */
+bool drawsAll (const juce::Font& font, const juce::String& text)
+{
+    struct Coverage
+    {
+        juce::String placeholder;
+        std::unordered_map<juce::juce_wchar, bool> drawn;
+    };
+
+    static std::map<juce::String, Coverage> known;
+    auto& coverage = known[font.getTypefaceName() + "/" + font.getTypefaceStyle()];
+    juce::Typeface::Ptr typeface;   // fetched only for a character not met before
+
+    for (auto t = text.getCharPointer(); ! t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+
+        if (juce::CharacterFunctions::isWhitespace (c))
+            continue;
+
+        auto entry = coverage.drawn.find (c);
+
+        if (entry == coverage.drawn.end())
+        {
+            if (typeface == nullptr && (typeface = font.getTypefacePtr()) == nullptr)
+                return false;
+
+            if (coverage.placeholder.isEmpty())
+                coverage.placeholder = outlineOf (*typeface, 0x10ffff);
+
+            entry = coverage.drawn.emplace (c, outlineOf (*typeface, c) != coverage.placeholder).first;
+        }
+
+        if (! entry->second)
+            return false;
+    }
+
+    return true;
+}
+} // namespace
+
+juce::Font fontFor (const juce::String& text, const juce::Font& preferred)
+{
+    if (drawsAll (preferred, text))
+        return preferred;
+
+    const auto height = preferred.getHeight();
+    const juce::Font sans (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain);
+
+    if (drawsAll (sans, text))
+        return sans;
+
+    // The default sans-serif font rarely covers East Asian scripts; a font for them may be installed.
+    for (const auto& family : juce::Font::findAllTypefaceNames())
+        if (const juce::Font candidate (family, height, juce::Font::plain); drawsAll (candidate, text))
+            return candidate;
+
+    return sans;
+}
+
 } // namespace QV

@@ -12,4 +12,14 @@ namespace QV
 */
 juce::Font& getFontDaysOne (float height);
 
+/** The font to draw text in: preferred when its typeface has a glyph for every character of text,
+    otherwise the system's default sans-serif font at preferred's height, or, when that lacks one of
+    them too, the first installed family that has them all (the default sans-serif when none has).
+
+    JUCE 7 on Linux has no fallback of its own: it draws a character the typeface lacks as the
+    typeface's placeholder box. Use this for text the user names (presets, categories), which may be
+    in any script. Message thread only.
+*/
+juce::Font fontFor (const juce::String& text, const juce::Font& preferred);
+
 } // namespace QV

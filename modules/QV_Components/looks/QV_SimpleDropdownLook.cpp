@@ -22,9 +22,10 @@ void SimpleDropdownLook::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     // Fitted at the normal size, so a highlighted item may reach a little past the 85 % mark.
     auto fitted = text;
     fitTextToWidth ((int) ((float) area.getWidth() * 0.85f), menuFont, fitted);
+    const auto font = fontFor (fitted, menuFont);
 
     g.setColour (foregroundColour);
-    g.setFont (isHighlighted ? menuFont.withHeight (menuFont.getHeight() * 1.1f) : menuFont);
+    g.setFont (isHighlighted ? font.withHeight (font.getHeight() * 1.1f) : font);
 
     if (fitted.isNotEmpty())
         g.drawSingleLineText (fitted, area.getX() + menuTextInset,
@@ -123,11 +124,17 @@ void SimpleDropdownLook::drawComboBoxTextWhenNothingSelected (juce::Graphics&, j
     label.setText (box.getTextWhenNothingSelected(), juce::dontSendNotification);
 }
 
+juce::Font SimpleDropdownLook::getLabelFont (juce::Label& label)
+{
+    // The box's label shows names the user gave, in whatever script.
+    return fontFor (label.getText(), label.getFont());
+}
+
 void SimpleDropdownLook::fitTextToWidth (int maxWidth, const juce::Font& font, juce::String& text)
 {
     auto fits = [&] (const juce::String& candidate)
     {
-        return (int) std::ceil (font.getStringWidthFloat (candidate)) <= maxWidth;
+        return (int) std::ceil (fontFor (candidate, font).getStringWidthFloat (candidate)) <= maxWidth;
     };
 
     if (fits (text))

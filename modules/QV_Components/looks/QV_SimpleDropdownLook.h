@@ -6,7 +6,8 @@ namespace QV
 /** Look of a combo box and of the popup menu it opens: a flat rounded box (outlined or filled) with an
     optional pair of small up/down arrows at its right end, and a plain bordered popup whose items are
     text only, cut with "..." to fit, the highlighted one a little larger. The chosen item and inactive
-    items look like every other item.
+    items look like every other item. Box and menu texts the fonts lack a character of are drawn in a
+    system font that has it (QV::fontFor).
 
     All sizes are proportions of the box. The owner writes the public fields (fonts in its resized,
     colours from the current theme in its paint); every draw reads them afresh. The popup takes its
@@ -45,9 +46,13 @@ public:
 
     void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
 
-    /** Shortens text in place until its width in font, rounded up, is at most maxWidth: text that fits
-        stays as it is; otherwise the longest prefix of at most length - 3 characters that fits with
-        "..." after it wins, and "..." alone when none does (also when even "..." is too wide). */
+    /** The label's font, or a system font when it lacks a character of the label's text (QV::fontFor). */
+    juce::Font getLabelFont (juce::Label&) override;
+
+    /** Shortens text in place until its width, rounded up, in the font it is drawn with (QV::fontFor of
+        the text and font) is at most maxWidth: text that fits stays as it is; otherwise the longest prefix
+        of at most length - 3 characters that fits with "..." after it wins, and "..." alone when none does
+        (also when even "..." is too wide). */
     static void fitTextToWidth (int maxWidth, const juce::Font& font, juce::String& text);
 
     juce::Path arrowPath;          // the box arrow, loaded when the look is built
