@@ -133,11 +133,15 @@ int main (int argc, char** argv)
         if (! plain)
             shapeBands (processor);
 
+        // Stored as a user's choice, so the settings overlay names the theme the picture shows.
+        {
+            QV::PreferencesManager preferences;
+            preferences.getUserSettings()->setValue ("theme", theme + 1);
+        }
+
         ZontrelAudioProcessorEditor editor (processor);
         editor.setSize (width, width / 2);
         pumpMessages (50); // the settings apply the stored theme asynchronously
-
-        processor.themeIndex = theme;
 
         juce::AudioBuffer<float> buffer (2, 512);
         juce::Random random (1);
