@@ -51,9 +51,6 @@ public:
         the rule's own echoes and must not set it off again. */
     bool isWriting() const noexcept { return writing; }
 
-    /** Makes every owed write now, in order. */
-    void writeOwed();
-
 private:
     struct Write
     {
@@ -62,6 +59,9 @@ private:
         float valueWhenAsked;   // a different value at write time means someone else has set it since
         Gesture gesture;
     };
+
+    /** Makes every owed write now, in order. */
+    void writeOwed();
 
     void handleAsyncUpdate() override;
     void cancelWriteTo (const juce::RangedAudioParameter& parameter);

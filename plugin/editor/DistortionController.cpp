@@ -55,7 +55,7 @@ DistortionController::DistortionController (ZontrelAudioProcessor& p, const juce
                            {
                                // The band went away under the pointer (automation, a preset): the drag
                                // ends here, and the rest of it moves nothing the user can no longer see.
-                               if (dragging && ! bandInUse())
+                               if (! bandInUse())
                                    endPadGestures();
                            }),
       animate (animateCurves)
@@ -147,8 +147,7 @@ DistortionController::DistortionController (ZontrelAudioProcessor& p, const juce
 DistortionController::~DistortionController()
 {
     // A host must never be left with an open gesture, even when the editor closes in the middle of a drag.
-    if (dragging)
-        endPadGestures();
+    endPadGestures();
 
     for (auto* button : std::initializer_list<juce::Button*> { &autoGainButton, &soloButton, &bypassButton, &attackButton,
                                                                 &releaseButton, &previousButton, &nextButton })
@@ -296,8 +295,7 @@ void DistortionController::mouseDrag (const juce::MouseEvent& e)
 
 void DistortionController::mouseUp (const juce::MouseEvent&)
 {
-    if (dragging)
-        endPadGestures();
+    endPadGestures();
 }
 
 void DistortionController::mouseDoubleClick (const juce::MouseEvent& e)
@@ -332,6 +330,9 @@ void DistortionController::applyPadPosition (juce::Point<int> position)
 
 void DistortionController::endPadGestures()
 {
+    if (! dragging)
+        return;
+
     dragging = false;
     mixAttachment.endGesture();
     driveAttachment.endGesture();

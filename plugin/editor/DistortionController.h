@@ -63,7 +63,7 @@ private:
     void updateDynamicsMode();
     bool bandInUse() const;
     void applyPadPosition (juce::Point<int> position);
-    void endPadGestures();
+    void endPadGestures();   // closes the drag's two gestures, if a drag is open
 
     void updateInformationOverlay();
     void chooseInformation (const std::function<bool (juce::Component&)>& isPointerOn);
