@@ -367,9 +367,10 @@ void SettingsPanel::resized()
     {
         const int xr = x0 + w;
         const int m = trunc ((float) rw, 11.5f);
-        const int s = juce::jmin ((int) ((float) rw / ((float) rw / (float) rowH)), rw);
+        // Without width the division is 0 / 0, whose conversion to int is undefined.
+        const int s = rw > 0 ? juce::jmin ((int) ((float) rw / ((float) rw / (float) rowH)), rw) : 0;
         const int e = trunc ((float) s, 3.5f);
-        editButtonArea = { xr - m - s + e, y1 + e, juce::jmax (0, s - 2 * e), juce::jmax (0, rowH - 2 * e) };
+        editButtonArea = juce::Rectangle<int> (xr - m - s, y1, s, rowH).reduced (e);
     }
 
     for (auto* look : { &themeBoxLook, &fpsBoxLook })

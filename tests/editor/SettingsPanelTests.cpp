@@ -387,3 +387,13 @@ TEST (TickBoxLook, DrawsFrameAndTickInItsColourAndNothingWithoutRoom)
     ASSERT_TRUE (narrow.has_value());
     EXPECT_TRUE (juce::Rectangle<int> (0, 0, 5, 20).contains (*narrow));
 }
+
+TEST_F (SettingsFixture, AWindowWithoutWidthLeavesTheGearEmptyInItsRow)
+{
+    // No width for the theme box either: the gear's square must not come from a division of nothing by nothing.
+    auto& p = open (0, 400);
+
+    EXPECT_EQ (p.themeBoxArea, Rect (0, 101, 0, 29));
+    EXPECT_EQ (p.editButtonArea, Rect (0, 96, 0, 39));
+    EXPECT_EQ (p.editButton.getBounds(), p.editButtonArea);
+}

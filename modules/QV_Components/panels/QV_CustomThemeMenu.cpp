@@ -191,8 +191,7 @@ void CustomThemeMenu::resized()
 
     const int dx = (int) ((float) contentArea.getWidth() / rowsMarginXDivisor);
     const int dy = (int) ((float) contentArea.getHeight() / rowsMarginYDivisor);
-    rowsArea = { contentArea.getX() + dx, contentArea.getY() + dy,
-                 juce::jmax (0, contentArea.getWidth() - 2 * dx), juce::jmax (0, contentArea.getHeight() - 2 * dy) };
+    rowsArea = contentArea.reduced (dx, dy);
 
     auto rest = rowsArea;
     const int rowH = rowsArea.getHeight() / 4;

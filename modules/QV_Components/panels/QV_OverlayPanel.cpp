@@ -15,7 +15,7 @@ void OverlayPanel::resized()
     const int mx = (int) ((float) W / marginXDivisor);
     const int my = (int) ((float) H / marginYDivisor);
 
-    contentArea = { mx, my, juce::jmax (0, W - 2 * mx), juce::jmax (0, H - 2 * my) };
+    contentArea = getLocalBounds().reduced (mx, my);
     panelArea = contentArea;
 }
 

@@ -156,7 +156,7 @@ public:
     explicit UserSettings (PreferencesManager& owner) : juce::PropertySet (true), manager (owner) {}
 
 private:
-    void propertyChanged() override { manager.save(); }
+    void propertyChanged() override { manager.saveIfNeeded(); }
 
     PreferencesManager& manager;
 };
@@ -215,14 +215,15 @@ void PreferencesManager::openFiles()
     userSettings->setFallbackPropertySet (machineSettings.get());
 }
 
-bool PreferencesManager::hasUnsavedChanges() const
+bool PreferencesManager::saveFailed() const
 {
     return userSettings != nullptr && userSettings->getAllProperties() != known;
 }
 
-bool PreferencesManager::save()
+bool PreferencesManager::saveIfNeeded()
 {
-    if (! hasUnsavedChanges())
+    // Every change is written at once: only one whose write failed is left to write.
+    if (! saveFailed())
         return true;
 
     if (userFile == juce::File())
@@ -263,16 +264,6 @@ bool PreferencesManager::save()
 
     known = current;
     return true;
-}
-
-bool PreferencesManager::saveIfNeeded()
-{
-    return save();
-}
-
-bool PreferencesManager::saveFailed() const
-{
-    return hasUnsavedChanges();
 }
 
 } // namespace QV

@@ -53,8 +53,6 @@ private:
     class UserSettings;
 
     void openFiles();
-    bool hasUnsavedChanges() const;
-    bool save();
 
     // Where this store saves; none when the file could neither be read safely nor moved aside.
     juce::File userFile;
