@@ -284,11 +284,8 @@ TEST_F (DropdownFixture, NamesInAnyScriptAreDrawnWithRealGlyphs)
     {
         SCOPED_TRACE (entry.script);
 
-        if (entry.drawer == ScriptName::installedFont && ! anInstalledFontHas (entry.name))
-        {
-            uncovered.add (entry.script);
+        if (! someFontDraws (entry, uncovered))
             continue;
-        }
 
         box.clear (juce::dontSendNotification);
         box.addItem (entry.name, 1);

@@ -85,11 +85,8 @@ TEST (FontFor, EveryNameIsDrawnWithRealGlyphsAtTheAskedHeight)
     {
         SCOPED_TRACE (entry.script);
 
-        if (entry.drawer == looktest::ScriptName::installedFont && ! looktest::anInstalledFontHas (entry.name))
-        {
-            uncovered.add (entry.script);
+        if (! looktest::someFontDraws (entry, uncovered))
             continue;
-        }
 
         const auto font = QV::fontFor (entry.name, daysOne);
         auto typeface = font.getTypefacePtr();

@@ -172,6 +172,17 @@ inline bool anInstalledFontHas (const juce::String& text)
     return false;
 }
 
+/** Whether a test can check the name: false, with its script added to uncovered, when only an installed font
+    would draw it and none does (the test goes on with the other names and skips at the end, see noFontFor). */
+inline bool someFontDraws (const ScriptName& entry, juce::StringArray& uncovered)
+{
+    if (entry.drawer != ScriptName::installedFont || anInstalledFontHas (entry.name))
+        return true;
+
+    uncovered.add (entry.script);
+    return false;
+}
+
 /** What a test that skips names no installed font can draw says (setup.sh installs the fonts). */
 inline std::string noFontFor (const juce::StringArray& scripts)
 {

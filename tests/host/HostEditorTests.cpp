@@ -10,14 +10,10 @@
 #include <mutex>
 
 using ZontrelHost::Format;
+using ZontrelHost::pump;
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 /** The resident memory of this process in kilobytes (Linux). */
 long residentKilobytes()
 {
@@ -83,9 +79,7 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
 
         // The editor keeps its width in the user's preferences: each test gets a folder of its own, so
         // that tests running side by side do not share one file.
-        configHome = juce::File::createTempFile ("zontrel-host-config");
-        configHome.createDirectory();
-        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+        configHome = ZontrelHost::makeTemporaryConfigHome();
 
         juce::String error;
         instance = ZontrelHost::load (GetParam(), 48000.0, 512, error);
@@ -121,13 +115,6 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
         window = nullptr;
         editor = nullptr;
         pump (50);
-    }
-
-    juce::String storedWidth() const
-    {
-        juce::PropertiesFile::Options options;
-        options.ignoreCaseOfKeyNames = true;
-        return juce::PropertiesFile (configHome.getChildFile ("Quorvane/Zontrel.preferences"), options).getValue ("width");
     }
 
     juce::File configHome;
@@ -219,7 +206,7 @@ TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsid
     if (hostHeight > 500)
         EXPECT_EQ (nonBlackPixels (*editor, { 0, 500, 1000, hostHeight - 500 }), 0) << "and nothing below it";
 
-    EXPECT_EQ (storedWidth(), "1000");
+    EXPECT_EQ (ZontrelHost::storedPreference (configHome, "width"), "1000");
 
     closeEditor();
     openEditor();

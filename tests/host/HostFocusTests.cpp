@@ -224,11 +224,7 @@ struct HostedTyping : public ::testing::TestWithParam<Format>
         return parameter != nullptr ? parameter->getValue() : -1.0f;
     }
 
-    juce::String storedPreference (const juce::String& key) const
-    {
-        juce::PropertiesFile file (configHome.getChildFile ("Quorvane/Zontrel.preferences"), {});
-        return file.getValue (key);
-    }
+    juce::String storedPreference (const juce::String& key) const { return ZontrelHost::storedPreference (configHome, key); }
 
     /** Opens the settings overlay, chooses the "Custom" theme (the last of the box's menu) and opens its
         colour menu, all with the pointer. */

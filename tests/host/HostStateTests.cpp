@@ -20,6 +20,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadOrFail (Format format)
     return instance;
 }
 
+using ZontrelHost::pump;
 using ZontrelHost::runBlock;
 
 juce::MemoryBlock hostState (juce::AudioPluginInstance& instance)
@@ -204,8 +205,6 @@ TEST (HostStateWithEditor, AStateSetWhileTheEditorIsOpenGetsItsOwnPresetAndMark)
     const auto beta = folder.getChildFile ("Beta.qvpreset");
     alpha.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"0.1\" plugin_version=\"2.1.0\"/>\r\n");
     beta.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<xmlToSave masterMix=\"0.2\" plugin_version=\"2.1.0\"/>\r\n");
-
-    const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
 
     for (const auto format : { Format::vst3, Format::lv2 })
     {

@@ -88,4 +88,9 @@ juce::File makeTemporaryConfigHome()
     setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
     return folder;
 }
+
+juce::String storedPreference (const juce::File& configHome, const juce::String& key)
+{
+    return juce::PropertiesFile (configHome.getChildFile ("Quorvane/Zontrel.preferences"), {}).getValue (key);
+}
 }

@@ -26,4 +26,7 @@ namespace ZontrelHost
 
     /** A new empty folder set as XDG_CONFIG_HOME, so that a test's editor keeps its preferences apart. */
     juce::File makeTemporaryConfigHome();
+
+    /** What the plug-in's editor stored under key in the user's preferences in that config home. */
+    juce::String storedPreference (const juce::File& configHome, const juce::String& key);
 }

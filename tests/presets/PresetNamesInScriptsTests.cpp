@@ -15,11 +15,8 @@ TEST (PresetNamesInScripts, TheBoxDrawsEveryLoadedNameWithRealGlyphs)
 
     for (const auto& entry : looktest::namesInScripts())
     {
-        if (entry.drawer == looktest::ScriptName::installedFont && ! looktest::anInstalledFontHas (entry.name))
-        {
-            uncovered.add (entry.script);
+        if (! looktest::someFontDraws (entry, uncovered))
             continue;
-        }
 
         // The category is named in the same script.
         files.emplace_back (&entry, rig.put (entry.name + "/" + entry.name + ".qvpreset",

@@ -32,20 +32,26 @@ juce::String outlineOf (juce::Typeface& typeface, juce::juce_wchar c)
     return outline.toString();
 }
 
-/** Whether the font draws every character of text with a glyph of its own (white space always counts).
-    What a font has is learnt once per character and kept by family and style: JUCE's typeface cache holds
-    only a few typefaces, and the fallback search would otherwise open font files again and again. */
-bool drawsAll (const juce::Font& font, const juce::String& text)
+/** What one typeface is known to draw, learnt a character at a time. */
+struct Coverage
 {
-    struct Coverage
-    {
-        juce::String placeholder;
-        std::unordered_map<juce::juce_wchar, bool> drawn;
-    };
+    juce::String placeholder;
+    std::unordered_map<juce::juce_wchar, bool> drawn;
+};
 
+/** A font's coverage, kept by family and style for the process: JUCE's typeface cache holds only a few
+    typefaces, and the fallback search would otherwise open font files again and again. */
+Coverage& coverageOf (const juce::Font& font)
+{
     static std::map<juce::String, Coverage> known;
-    auto& coverage = known[font.getTypefaceName() + "/" + font.getTypefaceStyle()];
-    juce::Typeface::Ptr typeface;   // fetched only for a character not met before
+    return known[font.getTypefaceName() + "/" + font.getTypefaceStyle()];
+}
+
+/** Whether the font, whose coverage is given, draws every character of text with a glyph of its own
+    (white space always counts). The typeface is fetched only for a character not met before. */
+bool drawsAll (const juce::Font& font, Coverage& coverage, const juce::String& text)
+{
+    juce::Typeface::Ptr typeface;
 
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
     {
@@ -73,6 +79,28 @@ bool drawsAll (const juce::Font& font, const juce::String& text)
 
     return true;
 }
+
+bool drawsAll (const juce::Font& font, const juce::String& text)
+{
+    return drawsAll (font, coverageOf (font), text);
+}
+
+/** The installed families in name order, each with its coverage. Listed once: JUCE scans the font folders
+    once, and listing them builds a set of every installed face, too much for each text a menu draws. */
+const std::vector<std::pair<juce::String, Coverage*>>& installedFamilies()
+{
+    static const auto families = []
+    {
+        std::vector<std::pair<juce::String, Coverage*>> list;
+
+        for (const auto& family : juce::Font::findAllTypefaceNames())
+            list.emplace_back (family, &coverageOf (juce::Font (family, 12.0f, juce::Font::plain)));
+
+        return list;
+    }();
+
+    return families;
+}
 } // namespace
 
 juce::Font fontFor (const juce::String& text, const juce::Font& preferred)
@@ -87,8 +115,8 @@ juce::Font fontFor (const juce::String& text, const juce::Font& preferred)
         return sans;
 
     // The default sans-serif font rarely covers East Asian scripts; a font for them may be installed.
-    for (const auto& family : juce::Font::findAllTypefaceNames())
-        if (const juce::Font candidate (family, height, juce::Font::plain); drawsAll (candidate, text))
+    for (const auto& [family, coverage] : installedFamilies())
+        if (const juce::Font candidate (family, height, juce::Font::plain); drawsAll (candidate, *coverage, text))
             return candidate;
 
     return sans;
