@@ -271,9 +271,7 @@ void PresetSelector::loadParamsFromXML (const juce::XmlElement& preset)
             continue;
 
         // No gesture: the host and every listener hear of each value before the next is set.
-        const auto normalised = parameter->convertTo0to1 (values[i]);
-        parameter->setValue (normalised);
-        parameter->sendValueChangedMessageToListeners (normalised);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
     }
 
     updatePresetName (false, false);
@@ -307,14 +305,8 @@ void PresetSelector::loadPreset (int itemId)
         resolveParameters();
 
         for (auto* parameter : parameters)
-        {
-            if (parameter == nullptr)
-                continue;
-
-            const auto normalised = parameter->getDefaultValue();
-            parameter->setValue (normalised);
-            parameter->sendValueChangedMessageToListeners (normalised);
-        }
+            if (parameter != nullptr)
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
         presetId = 1;
         presetName = initName;
