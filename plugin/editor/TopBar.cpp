@@ -82,8 +82,7 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
       numBandsAttachment (*p.apvts.getParameter ("numBands"),
                           [this] (float value) { updateNumActiveBands ((int) value); }, nullptr),
       randomizer (p.apvts, randomizationSettings, [] {}),
-      presetSelector (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), p.apvts, presetParamIds,
-                      p.presetName, p.presetPath, p.presetId, JucePlugin_VersionString, [] {}, ""),
+      presetSelector (p, presetParamIds),
       presetParamIds (createPresetParamIds()),
       textButtonsLook (p)
 {
@@ -94,7 +93,6 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
 
     presetSelector.dropdownLook.labelInsetDivisor = 30.0f;
     presetSelector.dropdownLook.menuTextInsetDivisor = 20.0f;
-    presetSelector.stateGeneration = [&p] { return p.stateRestoreCount.load(); };
     addAndMakeVisible (presetSelector);
 
     settingsLook.iconPath = loadIcon (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton));
@@ -257,6 +255,13 @@ void TopBar::TextButtonsLook::drawToggleButton (juce::Graphics& g, juce::ToggleB
 }
 
 //==============================================================================
+TopBar::PresetSelector::PresetSelector (ZontrelAudioProcessor& p, const std::vector<juce::String>& ids)
+    : QV::PresetSelector (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), p.apvts, ids,
+                          p.presetName, p.presetPath, p.presetId, JucePlugin_VersionString, [] {}, "")
+{
+    stateGeneration = [&p] { return p.stateRestoreCount.load(); };
+}
+
 bool TopBar::PresetSelector::isVersion1 (const juce::XmlElement& preset)
 {
     if (! preset.hasAttribute ("plugin_version"))

@@ -60,7 +60,9 @@ public:
     class PresetSelector : public QV::PresetSelector
     {
     public:
-        using QV::PresetSelector::PresetSelector;
+        /** The selector on the product's presets folder, keeping the processor's preset fields and
+            following the states it restores. paramIds is read lazily, as the base class allows. */
+        PresetSelector (ZontrelAudioProcessor& processor, const std::vector<juce::String>& paramIds);
 
         /** True when a preset was written by version 1: its "plugin_version" has the major number 1, or
             it has none. */

@@ -34,9 +34,7 @@ struct Fixture
         // The selector makes its "User" folder; keep it out of the real home.
         home.createDirectory();
         setenv ("XDG_DATA_HOME", home.getFullPathName().toRawUTF8(), 1);
-        selector = std::make_unique<TopBar::PresetSelector> (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), processor.apvts,
-                                                             ids, processor.presetName, processor.presetPath, processor.presetId,
-                                                             JucePlugin_VersionString, [] {}, "");
+        selector = std::make_unique<TopBar::PresetSelector> (processor, ids);
         selector->reportProblem = [] (const juce::String&) {};
     }
 
