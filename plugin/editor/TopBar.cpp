@@ -93,6 +93,12 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
 
     presetSelector.dropdownLook.labelInsetDivisor = 30.0f;
     presetSelector.dropdownLook.menuTextInsetDivisor = 20.0f;
+    presetSelector.dropdownLook.outlineDivisor = 8.5f;
+    presetSelector.dropdownLook.cornerDivisor = 7.0f;
+    presetSelector.saveButtonLook.outlineDivisor = 8.5f;
+    presetSelector.saveButtonLook.cornerDivisor = 7.0f;
+    presetSelector.arrowsWidthDivisor = 7.0f;
+    presetSelector.arrowsInsetDivisor = 3.3f;
     addAndMakeVisible (presetSelector);
 
     settingsLook.iconPath = loadIcon (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton));
@@ -212,13 +218,7 @@ void TopBar::resized()
     presetSelector.dropdownLook.labelFont = presetFont;
     presetSelector.dropdownLook.menuFont = presetFont;
 
-    presetSelector.arrowsWidthDivisor = 7.0f;
-    presetSelector.arrowsInsetDivisor = 3.3f;
     presetSelector.arrowsOffsetX = (float) presetArea.getWidth() / -100.0f;
-    presetSelector.dropdownLook.outlineDivisor = 8.5f;
-    presetSelector.dropdownLook.cornerDivisor = 7.0f;
-    presetSelector.saveButtonLook.outlineDivisor = 8.5f;
-    presetSelector.saveButtonLook.cornerDivisor = 7.0f;
 
     presetSelector.setBounds (presetArea);
     settingsButton.setBounds (settingsArea);
