@@ -3,9 +3,9 @@
 // the hard clip untouched, and saves and loads back to itself. Built with clang and AddressSanitizer in
 // build-fuzz/ by scripts/sanitize.sh.
 
+#include "FuzzSupport.h"
 #include "TopBar.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,15 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     selector.loadParamsFromXML (*element);
 
-    for (auto* p : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        const auto value = processor.apvts.getRawParameterValue (ranged->paramID)->load();
-        const auto& range = ranged->getNormalisableRange();
-
-        if (! std::isfinite (value) || value < range.start || value > range.end)
-            fail ("a parameter left its range");
-    }
+    if (! fuzzsupport::parametersInRange (processor))
+        fail ("a parameter left its range");
 
     if (processor.apvts.getRawParameterValue ("bypassAll")->load() != 1.0f || processor.hardClipOut.load())
         fail ("loading a preset touched the global bypass or the hard clip");

@@ -2,9 +2,8 @@
 // change nothing, without crashing or leaking. Built with clang and AddressSanitizer in build-fuzz/
 // by scripts/test.sh.
 
-#include "PluginProcessor.h"
+#include "FuzzSupport.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,15 +35,8 @@ Fixture* fixture = nullptr;
     taken over, and a save of the result restores to itself. */
 void checkApplied (ZontrelAudioProcessor& processor, const juce::XmlElement& element)
 {
-    for (auto* p : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        const auto value = processor.apvts.getRawParameterValue (ranged->paramID)->load();
-        const auto& range = ranged->getNormalisableRange();
-
-        if (! std::isfinite (value) || value < range.start || value > range.end)
-            fail ("a parameter left its range");
-    }
+    if (! fuzzsupport::parametersInRange (processor))
+        fail ("a parameter left its range");
 
     if (processor.presetName.get() != element.getStringAttribute ("presetName", "-init-")
         || processor.presetPath.get() != element.getStringAttribute ("presetPath")
