@@ -82,8 +82,8 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
       numBandsAttachment (*p.apvts.getParameter ("numBands"),
                           [this] (float value) { updateNumActiveBands ((int) value); }, nullptr),
       randomizer (p.apvts, randomizationSettings, [] {}),
-      presetSelector (p, presetParamIds),
       presetParamIds (createPresetParamIds()),
+      presetSelector (p, presetParamIds),
       textButtonsLook (p)
 {
     numBandsButton.setLookAndFeel (&numBandsLook);

@@ -61,7 +61,7 @@ public:
     {
     public:
         /** The selector on the product's presets folder, keeping the processor's preset fields and
-            following the states it restores. paramIds is read lazily, as the base class allows. */
+            following the states it restores. */
         PresetSelector (ZontrelAudioProcessor& processor, const std::vector<juce::String>& paramIds);
 
         /** True when a preset was written by version 1: its "plugin_version" has the major number 1, or
@@ -88,8 +88,8 @@ public:
 
     juce::Font titleFont;
 
-    PresetSelector presetSelector;
     std::vector<juce::String> presetParamIds;
+    PresetSelector presetSelector;
 
     QV::SimplePathButtonLook settingsLook;
     juce::TextButton settingsButton;

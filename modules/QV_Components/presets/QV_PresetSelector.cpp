@@ -26,6 +26,8 @@ PresetSelector::PresetSelector (const juce::File& folder,
       presetsFolder (folder),
       userFolder (folder.getChildFile ("User"))
 {
+    resolveParameters();
+
     // Saving reports a missing folder itself; here a failure only means the dialog opens elsewhere.
     userFolder.createDirectory();
 
@@ -212,25 +214,15 @@ void PresetSelector::restoreSelectedPreset()
 //==============================================================================
 void PresetSelector::resolveParameters()
 {
-    if (parameters.size() == paramIds.size())
-        return;
-
-    parameters.clear();
-    currentValues.clear();
-
     for (const auto& id : paramIds)
     {
         parameters.push_back (apvts.getParameter (id));
         currentValues.push_back (apvts.getRawParameterValue (id));
     }
-
-    loadedValuesValid = false;
 }
 
 std::vector<float> PresetSelector::valuesFrom (const juce::XmlElement& preset)
 {
-    resolveParameters();
-
     std::vector<float> values (paramIds.size(), 0.0f);
 
     for (size_t i = 0; i < paramIds.size(); ++i)
@@ -302,8 +294,6 @@ void PresetSelector::loadPreset (int itemId)
 
     if (itemId == 1)
     {
-        resolveParameters();
-
         for (auto* parameter : parameters)
             if (parameter != nullptr)
                 parameter->setValueNotifyingHost (parameter->getDefaultValue());
@@ -458,8 +448,6 @@ bool PresetSelector::savePreset (const juce::File& target)
 //==============================================================================
 bool PresetSelector::differsFromLoadedPreset()
 {
-    resolveParameters();
-
     if (! loadedValuesValid)
     {
         loadedValues = valuesFrom (lastLoadedPreset);

@@ -20,9 +20,8 @@ class PresetSelector : public juce::Component,
                        private juce::Timer
 {
 public:
-    /** paramIds is read lazily, so the owner may fill it after constructing the selector; it must
-        outlive the selector and name parameters of apvts. The user's folder "User" is created inside
-        presetsFolder. */
+    /** paramIds must outlive the selector and name parameters of apvts; they are looked up here, once.
+        The user's folder "User" is created inside presetsFolder. */
     PresetSelector (const juce::File& presetsFolder,
                     juce::AudioProcessorValueTreeState& apvts,
                     const std::vector<juce::String>& paramIds,
@@ -139,7 +138,7 @@ protected:
 private:
     void timerCallback() override;
 
-    /** Parameter pointers for paramIds, looked up once. */
+    /** Parameter pointers and values for paramIds, looked up once at construction. */
     void resolveParameters();
 
     /** The plain value each saved parameter takes from a current-format element, as the parameter will
