@@ -27,6 +27,7 @@ PresetSelector::PresetSelector (const juce::File& folder,
       userFolder (folder.getChildFile ("User"))
 {
     resolveParameters();
+    loadedValues = valuesFrom (juce::XmlElement ("defaults"));   // until a restore, load or save takes the basis
 
     // Saving reports a missing folder itself; here a failure only means the dialog opens elsewhere.
     userFolder.createDirectory();
@@ -271,8 +272,7 @@ void PresetSelector::loadParamsFromXML (const juce::XmlElement& preset)
 
 void PresetSelector::setLastLoadedPreset (const juce::XmlElement& element)
 {
-    lastLoadedPreset = element;
-    loadedValuesValid = false;
+    loadedValues = valuesFrom (element);
     basisGeneration = currentStateGeneration();
 }
 
@@ -283,7 +283,7 @@ juce::uint32 PresetSelector::currentStateGeneration() const
 
 void PresetSelector::clearLastLoadedPreset()
 {
-    setLastLoadedPreset (juce::XmlElement ("lastLoadedPreset"));
+    setLastLoadedPreset (juce::XmlElement ("defaults"));
 }
 
 //==============================================================================
@@ -446,14 +446,8 @@ bool PresetSelector::savePreset (const juce::File& target)
 }
 
 //==============================================================================
-bool PresetSelector::differsFromLoadedPreset()
+bool PresetSelector::differsFromLoadedPreset() const
 {
-    if (! loadedValuesValid)
-    {
-        loadedValues = valuesFrom (lastLoadedPreset);
-        loadedValuesValid = true;
-    }
-
     for (size_t i = 0; i < currentValues.size(); ++i)
         if (currentValues[i] != nullptr && std::abs (currentValues[i]->load() - loadedValues[i]) > markTolerance)
             return true;

@@ -78,7 +78,7 @@ public:
     void checkModifiedMark();
 
     /** True while a saved parameter differs from the preset last loaded or saved by more than 0.001. */
-    bool differsFromLoadedPreset();
+    bool differsFromLoadedPreset() const;
 
     //==============================================================================
     const juce::File& getPresetsFolder() const noexcept { return presetsFolder; }
@@ -177,12 +177,10 @@ private:
     std::unique_ptr<juce::AlertWindow> messageWindow;
 
     std::vector<PresetFiles::Entry> listedPresets;
-    juce::XmlElement lastLoadedPreset { "lastLoadedPreset" };
 
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<std::atomic<float>*> currentValues;
-    std::vector<float> loadedValues;   // the basis of the mark: plain values of lastLoadedPreset
-    bool loadedValuesValid = false;
+    std::vector<float> loadedValues;   // the basis of the mark: plain values of the preset last loaded or saved
     std::optional<juce::uint32> basisGeneration;   // the state the basis belongs to; none until a restore, load or save
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)
