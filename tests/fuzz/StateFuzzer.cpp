@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Something changed, so this must have been one of our states, and it must have been applied whole.
     // Read it as the processor does: JUCE's own getXmlFromBinary would follow damaged UTF-8 past the text.
+    // Any nesting will do here: a state deeper than the processor's own bound would have changed nothing.
     std::unique_ptr<juce::XmlElement> element;
 
     if (size > 8)
@@ -82,19 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
 
         if (length > 0)
-        {
-            const auto* text = reinterpret_cast<const char*> (data) + 8;
-            auto textLength = (size_t) juce::jmin ((int) size - 8, length);
-
-            // XML may start with a byte-order mark.
-            if (textLength >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
-            {
-                text += 3;
-                textLength -= 3;
-            }
-
-            element = juce::parseXML (QV::decodeUtf8Leniently (text, textLength));
-        }
+            element = QV::parsePlainXml (reinterpret_cast<const char*> (data) + 8, (size_t) juce::jmin ((int) size - 8, length),
+                                         std::numeric_limits<int>::max());
     }
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("Params"))
