@@ -11,11 +11,9 @@ ZONTREL_EDITOR_BENCH ("Presets: 2,000 presets in 40 categories")
 {
     ZontrelAudioProcessor processor;
     const auto ids = TopBar::createPresetParamIds();
-    const auto folder = QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name);
-
-    TopBar::PresetSelector selector (folder, processor.apvts, ids, processor.presetName, processor.presetPath, processor.presetId,
-                                     JucePlugin_VersionString, [] {}, "");
+    TopBar::PresetSelector selector (processor, ids);
     selector.setSize (335, 23);
+    const auto& folder = selector.getPresetsFolder();
 
     const auto data = QV::PresetFiles::toFileData (selector.createPresetElement ("Bench"));
 

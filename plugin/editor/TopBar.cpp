@@ -82,9 +82,8 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
       numBandsAttachment (*p.apvts.getParameter ("numBands"),
                           [this] (float value) { updateNumActiveBands ((int) value); }, nullptr),
       randomizer (p.apvts, randomizationSettings, [] {}),
-      presetSelector (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), p.apvts, presetParamIds,
-                      p.presetName, p.presetPath, p.presetId, JucePlugin_VersionString, [] {}, ""),
       presetParamIds (createPresetParamIds()),
+      presetSelector (p, presetParamIds),
       textButtonsLook (p)
 {
     numBandsButton.setLookAndFeel (&numBandsLook);
@@ -94,7 +93,12 @@ TopBar::TopBar (ZontrelAudioProcessor& p, std::function<void()> settingsCallback
 
     presetSelector.dropdownLook.labelInsetDivisor = 30.0f;
     presetSelector.dropdownLook.menuTextInsetDivisor = 20.0f;
-    presetSelector.stateGeneration = [&p] { return p.stateRestoreCount.load(); };
+    presetSelector.dropdownLook.outlineDivisor = 8.5f;
+    presetSelector.dropdownLook.cornerDivisor = 7.0f;
+    presetSelector.saveButtonLook.outlineDivisor = 8.5f;
+    presetSelector.saveButtonLook.cornerDivisor = 7.0f;
+    presetSelector.arrowsWidthDivisor = 7.0f;
+    presetSelector.arrowsInsetDivisor = 3.3f;
     addAndMakeVisible (presetSelector);
 
     settingsLook.iconPath = loadIcon (QV::PathDatas::settingsButton, sizeof (QV::PathDatas::settingsButton));
@@ -214,13 +218,7 @@ void TopBar::resized()
     presetSelector.dropdownLook.labelFont = presetFont;
     presetSelector.dropdownLook.menuFont = presetFont;
 
-    presetSelector.arrowsWidthDivisor = 7.0f;
-    presetSelector.arrowsInsetDivisor = 3.3f;
     presetSelector.arrowsOffsetX = (float) presetArea.getWidth() / -100.0f;
-    presetSelector.dropdownLook.outlineDivisor = 8.5f;
-    presetSelector.dropdownLook.cornerDivisor = 7.0f;
-    presetSelector.saveButtonLook.outlineDivisor = 8.5f;
-    presetSelector.saveButtonLook.cornerDivisor = 7.0f;
 
     presetSelector.setBounds (presetArea);
     settingsButton.setBounds (settingsArea);
@@ -257,6 +255,13 @@ void TopBar::TextButtonsLook::drawToggleButton (juce::Graphics& g, juce::ToggleB
 }
 
 //==============================================================================
+TopBar::PresetSelector::PresetSelector (ZontrelAudioProcessor& p, const std::vector<juce::String>& ids)
+    : QV::PresetSelector (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), p.apvts, ids,
+                          p.presetName, p.presetPath, p.presetId, JucePlugin_VersionString, [] {}, "")
+{
+    stateGeneration = [&p] { return p.stateRestoreCount.load(); };
+}
+
 bool TopBar::PresetSelector::isVersion1 (const juce::XmlElement& preset)
 {
     if (! preset.hasAttribute ("plugin_version"))

@@ -60,7 +60,9 @@ public:
     class PresetSelector : public QV::PresetSelector
     {
     public:
-        using QV::PresetSelector::PresetSelector;
+        /** The selector on the product's presets folder, keeping the processor's preset fields and
+            following the states it restores. */
+        PresetSelector (ZontrelAudioProcessor& processor, const std::vector<juce::String>& paramIds);
 
         /** True when a preset was written by version 1: its "plugin_version" has the major number 1, or
             it has none. */
@@ -86,8 +88,8 @@ public:
 
     juce::Font titleFont;
 
-    PresetSelector presetSelector;
     std::vector<juce::String> presetParamIds;
+    PresetSelector presetSelector;
 
     QV::SimplePathButtonLook settingsLook;
     juce::TextButton settingsButton;

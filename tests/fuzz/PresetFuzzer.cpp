@@ -3,9 +3,9 @@
 // the hard clip untouched, and saves and loads back to itself. Built with clang and AddressSanitizer in
 // build-fuzz/ by scripts/sanitize.sh.
 
+#include "FuzzSupport.h"
 #include "TopBar.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,9 +34,7 @@ struct Fixture
         // The selector makes its "User" folder; keep it out of the real home.
         home.createDirectory();
         setenv ("XDG_DATA_HOME", home.getFullPathName().toRawUTF8(), 1);
-        selector = std::make_unique<TopBar::PresetSelector> (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name), processor.apvts,
-                                                             ids, processor.presetName, processor.presetPath, processor.presetId,
-                                                             JucePlugin_VersionString, [] {}, "");
+        selector = std::make_unique<TopBar::PresetSelector> (processor, ids);
         selector->reportProblem = [] (const juce::String&) {};
     }
 
@@ -80,15 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     selector.loadParamsFromXML (*element);
 
-    for (auto* p : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        const auto value = processor.apvts.getRawParameterValue (ranged->paramID)->load();
-        const auto& range = ranged->getNormalisableRange();
-
-        if (! std::isfinite (value) || value < range.start || value > range.end)
-            fail ("a parameter left its range");
-    }
+    if (! fuzzsupport::parametersInRange (processor))
+        fail ("a parameter left its range");
 
     if (processor.apvts.getRawParameterValue ("bypassAll")->load() != 1.0f || processor.hardClipOut.load())
         fail ("loading a preset touched the global bypass or the hard clip");

@@ -2,12 +2,11 @@
 // change nothing, without crashing or leaking. Built with clang and AddressSanitizer in build-fuzz/
 // by scripts/test.sh.
 
-#include "PluginProcessor.h"
+#include "FuzzSupport.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -36,15 +35,8 @@ Fixture* fixture = nullptr;
     taken over, and a save of the result restores to itself. */
 void checkApplied (ZontrelAudioProcessor& processor, const juce::XmlElement& element)
 {
-    for (auto* p : processor.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        const auto value = processor.apvts.getRawParameterValue (ranged->paramID)->load();
-        const auto& range = ranged->getNormalisableRange();
-
-        if (! std::isfinite (value) || value < range.start || value > range.end)
-            fail ("a parameter left its range");
-    }
+    if (! fuzzsupport::parametersInRange (processor))
+        fail ("a parameter left its range");
 
     if (processor.presetName.get() != element.getStringAttribute ("presetName", "-init-")
         || processor.presetPath.get() != element.getStringAttribute ("presetPath")
@@ -83,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // Something changed, so this must have been one of our states, and it must have been applied whole.
     // Read it as the processor does: JUCE's own getXmlFromBinary would follow damaged UTF-8 past the text.
+    // Any nesting will do here: a state deeper than the processor's own bound would have changed nothing.
     std::unique_ptr<juce::XmlElement> element;
 
     if (size > 8)
@@ -90,19 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto length = (int) juce::ByteOrder::littleEndianInt (data + 4);
 
         if (length > 0)
-        {
-            const auto* text = reinterpret_cast<const char*> (data) + 8;
-            auto textLength = (size_t) juce::jmin ((int) size - 8, length);
-
-            // XML may start with a byte-order mark.
-            if (textLength >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
-            {
-                text += 3;
-                textLength -= 3;
-            }
-
-            element = juce::parseXML (QV::decodeUtf8Leniently (text, textLength));
-        }
+            element = QV::parsePlainXml (reinterpret_cast<const char*> (data) + 8, (size_t) juce::jmin ((int) size - 8, length),
+                                         std::numeric_limits<int>::max());
     }
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("Params"))

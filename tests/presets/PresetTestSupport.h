@@ -82,16 +82,13 @@ struct SelectorRig
     void makeSelector()
     {
         selector.reset();
-        selector = std::make_unique<TopBar::PresetSelector> (QV::PresetFiles::defaultFolder (JucePlugin_Manufacturer, JucePlugin_Name),
-                                                             processor.apvts, ids, processor.presetName, processor.presetPath,
-                                                             processor.presetId, JucePlugin_VersionString, [] {}, "");
+        selector = std::make_unique<TopBar::PresetSelector> (processor, ids);
         selector->reportProblem = [this] (const juce::String& message) { problems.add (message); };
         selector->confirmOverwrite = [this] (const juce::File& file, std::function<void (bool)> answer)
         {
             questions.add (file.getFileName());
             answer (answerReplace);
         };
-        selector->stateGeneration = [this] { return processor.stateRestoreCount.load(); };
         selector->setSize (335, 23);
     }
 

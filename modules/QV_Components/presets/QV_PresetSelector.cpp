@@ -26,6 +26,9 @@ PresetSelector::PresetSelector (const juce::File& folder,
       presetsFolder (folder),
       userFolder (folder.getChildFile ("User"))
 {
+    resolveParameters();
+    loadedValues = valuesFrom (juce::XmlElement ("defaults"));   // until a restore, load or save takes the basis
+
     // Saving reports a missing folder itself; here a failure only means the dialog opens elsewhere.
     userFolder.createDirectory();
 
@@ -212,25 +215,15 @@ void PresetSelector::restoreSelectedPreset()
 //==============================================================================
 void PresetSelector::resolveParameters()
 {
-    if (parameters.size() == paramIds.size())
-        return;
-
-    parameters.clear();
-    currentValues.clear();
-
     for (const auto& id : paramIds)
     {
         parameters.push_back (apvts.getParameter (id));
         currentValues.push_back (apvts.getRawParameterValue (id));
     }
-
-    loadedValuesValid = false;
 }
 
 std::vector<float> PresetSelector::valuesFrom (const juce::XmlElement& preset)
 {
-    resolveParameters();
-
     std::vector<float> values (paramIds.size(), 0.0f);
 
     for (size_t i = 0; i < paramIds.size(); ++i)
@@ -271,9 +264,7 @@ void PresetSelector::loadParamsFromXML (const juce::XmlElement& preset)
             continue;
 
         // No gesture: the host and every listener hear of each value before the next is set.
-        const auto normalised = parameter->convertTo0to1 (values[i]);
-        parameter->setValue (normalised);
-        parameter->sendValueChangedMessageToListeners (normalised);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
     }
 
     updatePresetName (false, false);
@@ -281,8 +272,7 @@ void PresetSelector::loadParamsFromXML (const juce::XmlElement& preset)
 
 void PresetSelector::setLastLoadedPreset (const juce::XmlElement& element)
 {
-    lastLoadedPreset = element;
-    loadedValuesValid = false;
+    loadedValues = valuesFrom (element);
     basisGeneration = currentStateGeneration();
 }
 
@@ -293,7 +283,7 @@ juce::uint32 PresetSelector::currentStateGeneration() const
 
 void PresetSelector::clearLastLoadedPreset()
 {
-    setLastLoadedPreset (juce::XmlElement ("lastLoadedPreset"));
+    setLastLoadedPreset (juce::XmlElement ("defaults"));
 }
 
 //==============================================================================
@@ -304,17 +294,9 @@ void PresetSelector::loadPreset (int itemId)
 
     if (itemId == 1)
     {
-        resolveParameters();
-
         for (auto* parameter : parameters)
-        {
-            if (parameter == nullptr)
-                continue;
-
-            const auto normalised = parameter->getDefaultValue();
-            parameter->setValue (normalised);
-            parameter->sendValueChangedMessageToListeners (normalised);
-        }
+            if (parameter != nullptr)
+                parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
         presetId = 1;
         presetName = initName;
@@ -464,16 +446,8 @@ bool PresetSelector::savePreset (const juce::File& target)
 }
 
 //==============================================================================
-bool PresetSelector::differsFromLoadedPreset()
+bool PresetSelector::differsFromLoadedPreset() const
 {
-    resolveParameters();
-
-    if (! loadedValuesValid)
-    {
-        loadedValues = valuesFrom (lastLoadedPreset);
-        loadedValuesValid = true;
-    }
-
     for (size_t i = 0; i < currentValues.size(); ++i)
         if (currentValues[i] != nullptr && std::abs (currentValues[i]->load() - loadedValues[i]) > markTolerance)
             return true;

@@ -20,9 +20,8 @@ class PresetSelector : public juce::Component,
                        private juce::Timer
 {
 public:
-    /** paramIds is read lazily, so the owner may fill it after constructing the selector; it must
-        outlive the selector and name parameters of apvts. The user's folder "User" is created inside
-        presetsFolder. */
+    /** paramIds must outlive the selector and name parameters of apvts; they are looked up here, once.
+        The user's folder "User" is created inside presetsFolder. */
     PresetSelector (const juce::File& presetsFolder,
                     juce::AudioProcessorValueTreeState& apvts,
                     const std::vector<juce::String>& paramIds,
@@ -79,7 +78,7 @@ public:
     void checkModifiedMark();
 
     /** True while a saved parameter differs from the preset last loaded or saved by more than 0.001. */
-    bool differsFromLoadedPreset();
+    bool differsFromLoadedPreset() const;
 
     //==============================================================================
     const juce::File& getPresetsFolder() const noexcept { return presetsFolder; }
@@ -139,7 +138,7 @@ protected:
 private:
     void timerCallback() override;
 
-    /** Parameter pointers for paramIds, looked up once. */
+    /** Parameter pointers and values for paramIds, looked up once at construction. */
     void resolveParameters();
 
     /** The plain value each saved parameter takes from a current-format element, as the parameter will
@@ -178,12 +177,10 @@ private:
     std::unique_ptr<juce::AlertWindow> messageWindow;
 
     std::vector<PresetFiles::Entry> listedPresets;
-    juce::XmlElement lastLoadedPreset { "lastLoadedPreset" };
 
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<std::atomic<float>*> currentValues;
-    std::vector<float> loadedValues;   // the basis of the mark: plain values of lastLoadedPreset
-    bool loadedValuesValid = false;
+    std::vector<float> loadedValues;   // the basis of the mark: plain values of the preset last loaded or saved
     std::optional<juce::uint32> basisGeneration;   // the state the basis belongs to; none until a restore, load or save
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)

@@ -79,9 +79,7 @@ void Randomizer::randomize()
         if (parameter == nullptr)
             continue;
 
-        const auto value = lo + (hi - lo) * random.nextFloat();
-        parameter->setValue (value);
-        parameter->sendValueChangedMessageToListeners (value);
+        parameter->setValueNotifyingHost (lo + (hi - lo) * random.nextFloat());
     }
 
     if (onRandomized != nullptr)
