@@ -115,21 +115,6 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     return QV::parsePlainXml (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length), maxStateNesting);
 }
 
-/** The number an attribute holds, or nothing when it is absent or not a finite float ("nan" and "inf"
-    parse as numbers). */
-std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute)
-{
-    if (! element.hasAttribute (attribute))
-        return std::nullopt;
-
-    const auto value = (float) element.getDoubleAttribute (attribute);
-
-    if (! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 /** The plain value a parameter ends up holding when set to value: clamped into its range and snapped to
     its steps.
 
@@ -262,7 +247,7 @@ void ZontrelAudioProcessor::migrateLegacyState (const juce::XmlElement& element)
         {
             hasMultiband = true;
 
-            if (const auto value = readFiniteNumber (*child, paramValueAttribute); value.has_value() && *value != 0.0f)
+            if (const auto value = QV::readFiniteNumber (*child, paramValueAttribute); value.has_value() && *value != 0.0f)
                 legacyBands = 3;
         }
         else if (id == "numBands")
@@ -286,7 +271,7 @@ void ZontrelAudioProcessor::migrateLegacyState (const juce::XmlElement& element)
 
         // Absent counts as 0; a value that is no finite number gives the parameter its default.
         const auto value = child->hasAttribute (paramValueAttribute)
-                               ? readFiniteNumber (*child, paramValueAttribute).value_or (std::numeric_limits<float>::quiet_NaN())
+                               ? QV::readFiniteNumber (*child, paramValueAttribute).value_or (std::numeric_limits<float>::quiet_NaN())
                                : 0.0f;
 
         if (isLegacyBandBaseId (id))
@@ -312,8 +297,7 @@ void ZontrelAudioProcessor::setParamValue (const juce::String& parameterID, floa
 
     const auto normalised = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (value))
                                                   : parameter->getDefaultValue();
-    parameter->setValue (normalised);
-    parameter->sendValueChangedMessageToListeners (normalised);
+    parameter->setValueNotifyingHost (normalised);
 }
 
 bool ZontrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

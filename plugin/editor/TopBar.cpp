@@ -281,8 +281,7 @@ juce::XmlElement TopBar::PresetSelector::toCurrentFormat (const juce::XmlElement
     // A number that is missing, or no finite float, counts as the fallback.
     const auto number = [&preset] (const juce::String& attribute, double fallback)
     {
-        const auto value = (float) preset.getDoubleAttribute (attribute, fallback);
-        return std::isfinite (value) ? (double) value : fallback;
+        return (double) QV::readFiniteNumber (preset, attribute).value_or ((float) fallback);
     };
 
     const bool multiband = preset.getBoolAttribute ("multiband", false);

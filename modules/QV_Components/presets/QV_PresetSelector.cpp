@@ -233,13 +233,9 @@ std::vector<float> PresetSelector::valuesFrom (const juce::XmlElement& preset)
         if (parameter == nullptr)
             continue;
 
-        const auto attribute = paramPrefix + paramIds[i];
-        auto plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
-
-        // "nan", "inf" and numbers beyond a float's range read as numbers: they count as missing.
-        if (preset.hasAttribute (attribute))
-            if (const auto value = (float) preset.getDoubleAttribute (attribute); std::isfinite (value))
-                plain = value;
+        // A number that is missing or not finite counts as missing: the default.
+        const auto plain = readFiniteNumber (preset, paramPrefix + paramIds[i])
+                               .value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
 
         values[i] = parameter->convertFrom0to1 (parameter->convertTo0to1 (plain));
     }

@@ -321,4 +321,16 @@ std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBy
 
     return juce::parseXML (text);
 }
+std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute)
+{
+    if (! element.hasAttribute (attribute))
+        return std::nullopt;
+
+    const auto value = (float) element.getDoubleAttribute (attribute);
+
+    if (! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
 } // namespace QV

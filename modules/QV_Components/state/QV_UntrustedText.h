@@ -38,4 +38,8 @@ bool isPlainXml (const juce::String& text, int maxDepth);
     screened with isPlainXml and only then parsed. Nothing when the text is not plain XML or does not
     parse. The root's tag is the caller's to check. */
 std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBytes, int maxDepth);
+
+/** The number an attribute of such XML holds, or nothing when it is absent or not a finite float ("nan",
+    "inf" and numbers beyond a float's range parse as numbers). */
+std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute);
 } // namespace QV
