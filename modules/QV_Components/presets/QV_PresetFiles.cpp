@@ -164,28 +164,26 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String& pr
         return {};
     }
 
-    if (! SafeFiles::isRegularFile (file))
-    {
-        problem = quoted + " is not a file that can be read as a preset.";
-        return {};
-    }
-
     // Never more than a preset can be, even if the file grows while it is read.
     juce::MemoryBlock data;
-    juce::FileInputStream in (file);
+    juce::String openError;
 
-    if (in.failedToOpen())
+    switch (SafeFiles::readWhole (file, maxFileSize, data, &openError))
     {
-        problem = quoted + " could not be read (" + in.getStatus().getErrorMessage() + ").";
-        return {};
-    }
+        case SafeFiles::ReadFailure::notRegularFile:
+            problem = quoted + " is not a file that can be read as a preset.";
+            return {};
 
-    in.readIntoMemoryBlock (data, maxFileSize + 1);
+        case SafeFiles::ReadFailure::cannotOpen:
+            problem = quoted + " could not be read (" + openError + ").";
+            return {};
 
-    if ((juce::int64) data.getSize() > maxFileSize)
-    {
-        problem = quoted + " is too large to be a preset.";
-        return {};
+        case SafeFiles::ReadFailure::tooLarge:
+            problem = quoted + " is too large to be a preset.";
+            return {};
+
+        case SafeFiles::ReadFailure::none:
+            break;
     }
 
     auto element = parse (data.getData(), data.getSize());

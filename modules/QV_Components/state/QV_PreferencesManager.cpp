@@ -43,19 +43,10 @@ namespace
         if (! file.exists())
             return {};
 
-        // A folder, a pipe or a device in its place: opening a pipe would wait for a writer forever.
-        if (! SafeFiles::isRegularFile (file))
-            return { Read::unreadable, {} };
-
+        // Also a folder, a pipe or a device in its place: opening a pipe would wait for a writer forever.
         juce::MemoryBlock bytes;
-        juce::FileInputStream in (file);
 
-        if (in.failedToOpen())
-            return { Read::unreadable, {} };
-
-        in.readIntoMemoryBlock (bytes, maxPreferencesBytes + 1);
-
-        if ((juce::int64) bytes.getSize() > maxPreferencesBytes)
+        if (SafeFiles::readWhole (file, maxPreferencesBytes, bytes) != SafeFiles::ReadFailure::none)
             return { Read::unreadable, {} };
 
         const auto xml = parsePlainXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxPreferencesNesting);

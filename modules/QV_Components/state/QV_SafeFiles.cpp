@@ -31,6 +31,34 @@ bool isRegularFile (const juce::File& file)
    #endif
 }
 
+ReadFailure readWhole (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& data, juce::String* openError)
+{
+    data.reset();
+
+    if (! isRegularFile (file))
+        return ReadFailure::notRegularFile;
+
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+    {
+        if (openError != nullptr)
+            *openError = in.getStatus().getErrorMessage();
+
+        return ReadFailure::cannotOpen;
+    }
+
+    in.readIntoMemoryBlock (data, maxBytes + 1);
+
+    if ((juce::int64) data.getSize() > maxBytes)
+    {
+        data.reset();
+        return ReadFailure::tooLarge;
+    }
+
+    return ReadFailure::none;
+}
+
 juce::Result replaceContent (const juce::File& target, const juce::MemoryBlock& data, bool flushToDisk)
 {
     const auto fail = [] (const juce::String& reason) { return juce::Result::fail (reason); };
