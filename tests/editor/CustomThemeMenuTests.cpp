@@ -25,15 +25,7 @@ struct ThemeMenuFixture : ::testing::Test
             menu.colourEditors[i].setLabelValue (colours[i].toString());
     }
 
-    /** Types text into a row's label and ends the edit with Return, as the user would. */
-    static void type (ColourEditor& row, const juce::String& text)
-    {
-        row.valueLabel.showEditor();
-        auto* editor = row.valueLabel.getCurrentTextEditor();
-        ASSERT_NE (editor, nullptr);
-        editor->setText (text, true);
-        row.valueLabel.hideEditor (false);
-    }
+    static void type (ColourEditor& row, const juce::String& text) { editortest::typeInto (row.valueLabel, text); }
 
     juce::File userFile() const { return settingstest::userPreferencesFile (home); }
 

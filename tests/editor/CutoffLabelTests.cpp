@@ -33,15 +33,7 @@ struct CutoffLabelTest : public ::testing::Test
         return id == "lowBandCutoff" ? low : (id == "midBandCutoff" ? mid : high);
     }
 
-    /** Types text as a user would: a click opens the editor, the text is replaced, Return accepts it. */
-    static void type (CutoffLabel& label, const juce::String& text)
-    {
-        label.label.showEditor();
-        auto* editor = label.label.getCurrentTextEditor();
-        ASSERT_NE (editor, nullptr);
-        editor->setText (text, false);
-        label.label.hideEditor (false);
-    }
+    static void type (CutoffLabel& label, const juce::String& text) { editortest::typeInto (label.label, text); }
 
     float value (const juce::String& id) { return processor.apvts.getParameter (id)->getValue(); }
 };

@@ -149,4 +149,14 @@ private:
     std::map<juce::String, Counts> counts;
 };
 
+/** Types text into a label as a user would: a click opens its field, the text is replaced, Return accepts it. */
+inline void typeInto (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    auto* field = label.getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    field->setText (text, false);
+    label.hideEditor (false);
+}
+
 } // namespace editortest
