@@ -271,13 +271,15 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
 
 int main (int argc, char** argv)
 {
-    if (const auto* home = std::getenv ("ZONTREL_TEST_HOME"))
-    {
-        juce::File (home).createDirectory();
-        setenv ("HOME", home, 1);
-        setenv ("XDG_CONFIG_HOME", (juce::String (home) + "/.config").toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", (juce::String (home) + "/.local/share").toRawUTF8(), 1);
-    }
+    // The plug-in under test keeps its preferences and presets in a home of the tests' own, also when the
+    // program runs outside ctest: never the user's real ones, and always where the tests look for them.
+    const auto* testHome = std::getenv ("ZONTREL_TEST_HOME");
+    const auto home = testHome != nullptr ? juce::String (testHome)
+                                          : juce::File::createTempFile ("zontrel-host-tests-home").getFullPathName();
+    juce::File (home).createDirectory();
+    setenv ("HOME", home.toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", (home + "/.config").toRawUTF8(), 1);
+    setenv ("XDG_DATA_HOME", (home + "/.local/share").toRawUTF8(), 1);
 
     if (std::getenv ("DISPLAY") != nullptr)
         prepareBareXDisplay();
