@@ -28,4 +28,5 @@ else
     echo "== SKIPPED: this CPU has no AVX2 (no avx2 in /proc/cpuinfo), so the engine's AVX2 paths are not tested."
 fi
 
+./scripts/assertions.sh
 ./scripts/sanitize.sh

@@ -17,6 +17,11 @@
 
     Every panel is a member held by value; they are built in declaration order and destroyed in reverse, so
     each one's references (the processor, the preferences store, the animation switch) outlive it.
+
+    Hosts build and delete it with the message manager locked, not always on JUCE's message thread: JUCE's
+    Linux VST3 wrapper does both on the host's own thread until the host attaches it to its run loop, and
+    some hosts make and release a view only to learn whether there is one. What its construction and
+    destruction reach may rely on the lock, never on the thread.
 */
 class ZontrelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::Timer

@@ -10,7 +10,11 @@
 
 namespace
 {
-// Editors come and go on the message thread; the handler runs on whichever thread's request failed.
+// Editors come and go with the message manager locked, not always on its thread: before a host attaches
+// JUCE's Linux VST3 wrapper to its run loop, the wrapper makes and deletes the editor on the host's own
+// thread under a MessageManagerLock, while JUCE's messages run on a thread of the wrapper's. The lock is
+// what keeps these counts and the handler's installation in order. The handler itself runs on whichever
+// thread's request failed.
 int numGuards = 0;
 bool handlerInstalled = false;   // ours is in Xlib's chain, current or below a later one
 std::atomic<::Display*> guardedDisplay { nullptr };
@@ -30,7 +34,7 @@ int handleXError (::Display* display, XErrorEvent* event)
 
 X11ErrorGuard::X11ErrorGuard()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (numGuards++ > 0)
         return;
@@ -53,7 +57,7 @@ X11ErrorGuard::X11ErrorGuard()
 
 X11ErrorGuard::~X11ErrorGuard()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     if (--numGuards > 0)
         return;

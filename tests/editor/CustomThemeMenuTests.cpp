@@ -7,7 +7,7 @@ using ColourEditor = QV::CustomThemeMenu::ColourEditor;
 namespace
 {
 /** A custom theme menu laid out as the settings overlay lays it out, over a private home folder, with its
-    rows showing the default colours as the editor gives them at start. */
+    rows showing the default colours as the editor gives them at start; open, as the user types into it. */
 struct ThemeMenuFixture : ::testing::Test
 {
     ThemeMenuFixture()
@@ -35,6 +35,7 @@ struct ThemeMenuFixture : ::testing::Test
     std::function<void()> onCallback;
     QV::CustomThemeMenu menu { 40.0f, 65.0f, 1.0f, 1.0f, preferences,
                                [this] { ++callbacks; if (onCallback) onCallback(); }, true };
+    editortest::UnfocusedWindow window { &menu };
 };
 } // namespace
 

@@ -18,6 +18,7 @@ struct CutoffLabelTest : public ::testing::Test
     CutoffLabel low { processor, processor.apvts.getParameter ("lowBandCutoff") };
     CutoffLabel mid { processor, processor.apvts.getParameter ("midBandCutoff") };
     CutoffLabel high { processor, processor.apvts.getParameter ("highBandCutoff") };
+    editortest::UnfocusedWindow window { &low, &mid, &high };
     editortest::GestureRecorder gestures { processor };
 
     CutoffLabelTest()
@@ -90,6 +91,7 @@ TEST_F (CutoffLabelTest, TypedEntriesAreParsedAndLimited)
         SCOPED_TRACE (juce::String (c.id) + " '" + c.text + "'");
         ZontrelAudioProcessor p;
         CutoffLabel label (p, p.apvts.getParameter (c.id));
+        const editortest::UnfocusedWindow shown { &label };
         editortest::GestureRecorder recorder (p);
         auto* parameter = p.apvts.getParameter (c.id);
         const auto before = parameter->getValue();
@@ -126,6 +128,7 @@ TEST_F (CutoffLabelTest, UpperLimitsFollowTheBandCount)
         SCOPED_TRACE (juce::String (c.id) + " with " + juce::String (c.numBands) + " bands");
         ZontrelAudioProcessor p;
         CutoffLabel label (p, p.apvts.getParameter (c.id));
+        const editortest::UnfocusedWindow shown { &label };
         p.setParamValue ("numBands", (float) c.numBands);
         const auto before = p.apvts.getParameter (c.id)->getValue();
 

@@ -149,9 +149,80 @@ private:
     std::map<juce::String, Counts> counts;
 };
 
-/** Types text into a label as a user would: a click opens its field, the text is replaced, Return accepts it. */
+/** A window of the test's own around the components under test, on the desktop without any display: they
+    are showing, as they are when a user clicks them, so a label opens its field the way a click opens it
+    (JUCE gives the keyboard focus, which opening a field asks for, only to a component on screen). The
+    window never holds the system's focus, so nothing in it takes the keyboard focus, as in a host that
+    keeps the X focus in its own window. The components become visible children of the window, for the
+    window's life. */
+class UnfocusedWindow : public juce::Component
+{
+public:
+    explicit UnfocusedWindow (std::initializer_list<juce::Component*> contents)
+    {
+        setSize (800, 400);
+
+        for (auto* content : contents)
+            addAndMakeVisible (content);
+
+        setVisible (true);
+        addToDesktop (0);
+    }
+
+    ~UnfocusedWindow() override
+    {
+        removeAllChildren();
+    }
+
+private:
+    class Peer : public juce::ComponentPeer
+    {
+    public:
+        Peer (juce::Component& window, int windowStyle) : juce::ComponentPeer (window, windowStyle) {}
+
+        using juce::ComponentPeer::localToGlobal;
+        using juce::ComponentPeer::globalToLocal;
+
+        bool isFocused() const override                 { return false; }
+        void grabFocus() override                       {}
+        bool isMinimised() const override               { return false; }
+
+        juce::Rectangle<int> getBounds() const override { return bounds; }
+        void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds = newBounds; }
+        juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+        juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+        bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+
+        void* getNativeHandle() const override          { return nullptr; }
+        void setVisible (bool) override                 {}
+        void setTitle (const juce::String&) override    {}
+        void setMinimised (bool) override               {}
+        void setFullScreen (bool) override              {}
+        bool isFullScreen() const override              { return false; }
+        void setIcon (const juce::Image&) override      {}
+        OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+        juce::BorderSize<int> getFrameSize() const override { return {}; }
+        bool setAlwaysOnTop (bool) override             { return false; }
+        void toFront (bool) override                    {}
+        void toBehind (juce::ComponentPeer*) override   {}
+        void repaint (const juce::Rectangle<int>&) override {}
+        void performAnyPendingRepaintsNow() override    {}
+        void setAlpha (float) override                  {}
+        juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
+        void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+    private:
+        juce::Rectangle<int> bounds;
+    };
+
+    juce::ComponentPeer* createNewPeer (int style, void*) override { return new Peer (*this, style); }
+};
+
+/** Types text into a label as a user would: a click opens its field, the text is replaced, Return accepts it.
+    Only a label on screen takes a click: keep the component under test in an UnfocusedWindow. */
 inline void typeInto (juce::Label& label, const juce::String& text)
 {
+    ASSERT_TRUE (label.isShowing()) << "a label opens its field only on screen: put it in an UnfocusedWindow";
     label.showEditor();
     auto* field = label.getCurrentTextEditor();
     ASSERT_NE (field, nullptr);

@@ -10,10 +10,11 @@ namespace
 {
 struct OpenFieldKeys : ::testing::Test
 {
-    /** Opens a label's field. Headless, nothing can take the keyboard focus: the field is open without
-        it, as it is in a host that took the X focus back during the click. */
+    /** Opens a label's field. The window never has the system's focus, so the field is open without the
+        keyboard focus, as it is in a host that took the X focus back during the click. */
     static void openWithoutFocus (juce::Label& label)
     {
+        ASSERT_TRUE (label.isShowing());
         label.showEditor();
         ASSERT_TRUE (label.isBeingEdited());
         ASSERT_FALSE (label.getCurrentTextEditor()->hasKeyboardFocus (false));
@@ -32,6 +33,7 @@ struct OpenFieldKeys : ::testing::Test
     editortest::TempHome home;
     ZontrelAudioProcessor processor;
     ZontrelAudioProcessorEditor editor { processor };
+    editortest::UnfocusedWindow window { &editor };
 };
 } // namespace
 
@@ -48,7 +50,10 @@ TEST_F (OpenFieldKeys, GoToAnOpenCutoffLabel)
 
 TEST_F (OpenFieldKeys, GoToAnOpenColourRow)
 {
+    // The colour rows are on screen once the settings overlay and, from its edit button, the menu are open.
     auto& menu = editor.settingsPanel.customThemeMenu;
+    editor.toggleSettingsPanel();
+    editor.settingsPanel.editButton.onClick();
     openWithoutFocus (menu.colourEditors[3].valueLabel);
     press ("3366cc\n");
 

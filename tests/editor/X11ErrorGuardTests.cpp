@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // Last: the X headers' macros break headers read after them.
@@ -162,6 +164,34 @@ TEST_F (X11ErrorGuardTest, TheEditorHoldsTheGuardForItsWholeLife)
     editor = nullptr;
 
     EXPECT_EQ (currentHandler(), hostHandler);
+    EXPECT_TRUE (juceErrorReachesHost());
+}
+
+TEST_F (X11ErrorGuardTest, AnEditorMadeAndDeletedOnAHostsThreadUnderTheMessageManagersLockGuards)
+{
+    // JUCE's Linux VST3 wrapper does this until the host attaches it to its run loop: the host's thread
+    // builds and deletes the editor while it holds the lock, and JUCE's messages run on another thread.
+    const editortest::TempHome home;
+    ZontrelAudioProcessor processor;
+    bool juceErrorReachedHost = true, handlerRestored = false;
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        const juce::MessageManagerLock lock;
+        auto editor = std::make_unique<ZontrelAudioProcessorEditor> (processor);
+        juceErrorReachedHost = juceErrorReachesHost();
+        editor = nullptr;
+        handlerRestored = currentHandler() == hostHandler;
+        done = true;
+    });
+
+    while (! done)
+        editortest::pumpMessages (5);
+
+    host.join();
+    EXPECT_FALSE (juceErrorReachedHost);
+    EXPECT_TRUE (handlerRestored);
     EXPECT_TRUE (juceErrorReachesHost());
 }
 

@@ -183,6 +183,37 @@ TEST_P (HostedEditor, OpensAndClosesTwentyTimesWithoutGrowing)
     EXPECT_LT (residentKilobytes() - afterWarmUp, 20 * 1024);
 }
 
+namespace
+{
+int hostXErrorHandler (Display*, XErrorEvent*) { return 0; }
+
+XErrorHandler currentXErrorHandler()
+{
+    const auto current = XSetErrorHandler (nullptr);
+    XSetErrorHandler (current);
+    return current;
+}
+} // namespace
+
+TEST_P (HostedEditor, AViewMadeOnlyToAskWhetherThereIsOneLeavesTheHostsXErrorHandlerInPlace)
+{
+    // JUCE's VST3 host answers hasEditor by making a view and releasing it at once, before any window holds
+    // it: the plug-in builds and deletes a whole editor on the host's thread, its X error guard with it.
+    const auto previous = XSetErrorHandler (hostXErrorHandler);
+    const juce::ScopeGuard restore { [previous] { XSetErrorHandler (previous); } };
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE (instance->hasEditor()) << i;
+
+    pump (50);
+    EXPECT_EQ (currentXErrorHandler(), hostXErrorHandler) << "no guard is left installed";
+
+    openEditor();
+    EXPECT_NE (currentXErrorHandler(), hostXErrorHandler) << "the open editor's guard is";
+    closeEditor();
+    EXPECT_EQ (currentXErrorHandler(), hostXErrorHandler);
+}
+
 TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsideIt)
 {
     // As jalv does when the user resizes its window: the host offers its new size, and the editor takes the
