@@ -290,7 +290,7 @@ TEST_F (DropdownFixture, NamesInAnyScriptAreDrawnWithRealGlyphs)
         box.clear (juce::dontSendNotification);
         box.addItem (entry.name, 1);
         box.setSelectedId (1, juce::dontSendNotification);
-        render (box, page);
+        render (box, page); // the first paint hands the foreground to the label
         const auto image = render (box, page);
 
         // The label draws its text in the font the look hands it, which has every glyph ...

@@ -169,11 +169,6 @@ public:
         addToDesktop (0);
     }
 
-    ~UnfocusedWindow() override
-    {
-        removeAllChildren();
-    }
-
 private:
     class Peer : public juce::ComponentPeer
     {

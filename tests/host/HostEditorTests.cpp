@@ -10,6 +10,7 @@
 #include <mutex>
 
 using ZontrelHost::Format;
+using ZontrelHost::formatLabel;
 using ZontrelHost::pump;
 
 namespace
@@ -122,11 +123,6 @@ struct HostedEditor : public ::testing::TestWithParam<Format>
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<HostWindow> window;
 };
-
-std::string formatLabel (const ::testing::TestParamInfo<Format>& info)
-{
-    return ZontrelHost::formatName (info.param);
-}
 } // namespace
 
 TEST_P (HostedEditor, OpensAtItsStoredSizeAndKeepsTwoToOneWhenTheHostResizesIt)
@@ -224,9 +220,7 @@ TEST_P (HostedEditor, AHostWindowOfAnotherShapeGetsTheLargestTwoToOneEditorInsid
 
     // The plug-in paints when the host's idle calls come round, later on a busy machine.
     const auto drawn = [this] { return nonBlackPixels (*editor, { 0, 0, 1000, 500 }) > 100000; };
-
-    for (int i = 0; i < 50 && ! drawn(); ++i)
-        pump (100);
+    ZontrelHost::eventually (drawn, 5000);
 
     // A VST3 host fits its window to the editor; an LV2 host keeps its own, black where the editor is not.
     const auto hostHeight = editor->getHeight();

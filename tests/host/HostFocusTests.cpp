@@ -11,27 +11,13 @@
 
 #include <cmath>
 
+using ZontrelHost::eventually;
 using ZontrelHost::Format;
+using ZontrelHost::formatLabel;
 using ZontrelHost::pump;
 
 namespace
 {
-/** Runs the message loop until the condition holds, for at most two seconds (a busy machine may need
-    more than a few turns); returns the condition's last answer. */
-template <typename Condition>
-bool eventually (Condition&& condition)
-{
-    for (auto end = juce::Time::getMillisecondCounter() + 2000; ! condition();)
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pump (10);
-    }
-
-    return true;
-}
-
 /** The test's own connection to the X server: the user's pointer, keyboard and eyes. */
 class XUser
 {
@@ -253,11 +239,6 @@ struct HostedTyping : public ::testing::TestWithParam<Format>
 float typedCutoff (float hz)
 {
     return std::log ((hz + 0.5f) / 20.0f) / std::log (1000.0f);
-}
-
-std::string formatLabel (const ::testing::TestParamInfo<Format>& info)
-{
-    return ZontrelHost::formatName (info.param);
 }
 } // namespace
 

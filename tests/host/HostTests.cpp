@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 using ZontrelHost::Format;
-
-namespace ZontrelHost
-{
-    void PrintTo (Format format, std::ostream* os) { *os << formatName (format); }
-}
+using ZontrelHost::formatLabel;
 
 namespace
 {
@@ -37,11 +33,6 @@ struct HostedPlugin : public ::testing::TestWithParam<Format>
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
-
-std::string formatLabel (const ::testing::TestParamInfo<Format>& info)
-{
-    return ZontrelHost::formatName (info.param);
-}
 }
 
 TEST_P (HostedPlugin, ShowsEveryParameterWithItsDefault)
@@ -168,7 +159,7 @@ TEST_P (HostedVST3, ReportsItsLatencyAndKeepsTheBypassAligned)
 
         // VST3 hosts learn of a new latency through a restart request that the plug-in posts to the
         // message thread.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ZontrelHost::pump (10);
     };
 
     runBlock (0);
@@ -267,7 +258,6 @@ TEST (LV2Bundle, DescribesEveryParameterWithItsRange)
         EXPECT_FLOAT_EQ (max, row.max) << row.label;
     }
 }
-
 
 int main (int argc, char** argv)
 {

@@ -7,6 +7,16 @@ const char* formatName (Format format)
     return format == Format::vst3 ? "VST3" : "LV2";
 }
 
+void PrintTo (Format format, std::ostream* os)
+{
+    *os << formatName (format);
+}
+
+std::string formatLabel (const ::testing::TestParamInfo<Format>& info)
+{
+    return formatName (info.param);
+}
+
 std::unique_ptr<juce::AudioPluginInstance> load (Format format, double sampleRate, int blockSize, juce::String& error)
 {
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;

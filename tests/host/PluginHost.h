@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
 
 /** Loads the built Zontrel plug-ins through JUCE's own hosting, the way a DAW does. */
 namespace ZontrelHost
@@ -8,6 +9,10 @@ namespace ZontrelHost
     enum class Format { vst3, lv2 };
 
     const char* formatName (Format);
+
+    /** How GoogleTest prints a format: in the names of the parameterised tests and in their failures. */
+    void PrintTo (Format, std::ostream*);
+    std::string formatLabel (const ::testing::TestParamInfo<Format>&);
 
     /** The instance, prepared for the rate and block size; nullptr with the reason in `error`. */
     std::unique_ptr<juce::AudioPluginInstance> load (Format, double sampleRate, int blockSize, juce::String& error);
@@ -23,6 +28,22 @@ namespace ZontrelHost
 
     /** Runs the message loop (the host's and, through it, the plug-in's) for a while. */
     void pump (int milliseconds);
+
+    /** Runs the message loop until the condition holds, for at most the given time (a busy machine may
+        need more than a few turns); returns the condition's last answer. */
+    template <typename Condition>
+    bool eventually (Condition&& condition, int timeoutMilliseconds = 2000)
+    {
+        for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds; ! condition();)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pump (10);
+        }
+
+        return true;
+    }
 
     /** A new empty folder set as XDG_CONFIG_HOME, so that a test's editor keeps its preferences apart. */
     juce::File makeTemporaryConfigHome();

@@ -38,7 +38,7 @@ TEST (PresetNamesInScripts, TheBoxDrawsEveryLoadedNameWithRealGlyphs)
         rig.selector->restoreSelectedPreset();
         pumpMessages (50);
         auto& box = rig.selector->presetBox;
-        looktest::render (box, page);
+        looktest::render (box, page); // the first paint hands the foreground to the label
         const auto image = looktest::render (box, page);
 
         juce::Label* label = nullptr;

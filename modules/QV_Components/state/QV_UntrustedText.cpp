@@ -321,6 +321,7 @@ std::unique_ptr<juce::XmlElement> parsePlainXml (const char* bytes, size_t numBy
 
     return juce::parseXML (text);
 }
+
 std::optional<float> readFiniteNumber (const juce::XmlElement& element, juce::StringRef attribute)
 {
     if (! element.hasAttribute (attribute))
