@@ -222,6 +222,10 @@ struct HostedTyping : public ::testing::TestWithParam<Format>
 
         juce::Rectangle<int> menu;
         ASSERT_TRUE (eventually ([&] { return (menu = user.topmostWindow()) != window; })) << "the theme menu did not open";
+        // JUCE's menu takes a button released in its first 250 ms for the end of the click that opened it,
+        // and ignores it. When the menu opens late (a slow build, a busy machine), a click made as soon as it
+        // shows would end inside that time; a user's eye takes longer to find the item.
+        pump (300);
         // Eleven items of equal height: the last one's middle lies a twenty-second of the height above the bottom.
         user.click ({ menu.getCentreX(), menu.getBottom() - menu.getHeight() / 22 });
         ASSERT_TRUE (eventually ([this] { return storedPreference ("theme") == "11"; })) << "\"Custom\" was not chosen";
@@ -278,7 +282,7 @@ TEST_P (HostedTyping, AClickedColourRowTakesTheTypedColour)
         juce::uint32 argb;
     };
 
-    openCustomThemeMenu();
+    ASSERT_NO_FATAL_FAILURE (openCustomThemeMenu());
 
     for (const auto& c : { Case { false, 3, "custom_theme_accent", "3366cc\n", 0xff3366cc },
                            Case { true, 2, "custom_theme_dimmed", "5a4b3c\n", 0xff5a4b3c } })
