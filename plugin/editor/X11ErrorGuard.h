@@ -20,8 +20,9 @@
     covered.
 
     The editor holds one as its first member, so it is in place before any child window exists and leaves
-    last. Made and deleted with the message manager locked, on whichever thread the host builds the editor. It can go when JUCE installs its own error handler in plug-ins, or stops querying foreign windows.
-    Linux only; elsewhere it is an empty class.
+    last. It is made and deleted with the message manager locked, on whichever thread the host builds the
+    editor. It can go when JUCE installs its own error handler in plug-ins, or stops querying foreign
+    windows. Linux only; elsewhere it is an empty class.
 */
 class X11ErrorGuard
 {
